@@ -1,0 +1,54 @@
+// The emulated 16-colour adapter: video memory, sequencer, attribute palette and DAC.
+//
+// Video memory is four bit planes of 64 KiB. A row is 80 bytes; the leftmost pixel of a
+// byte is its most significant bit; plane k holds bit k of every pixel's slot number.
+// Only the first 38,400 bytes of each plane (480 rows) are visible.
+//
+// Sequencer: index port 0x3C4, data port 0x3C5. Register 2 is the map mask; bits 0-3
+// enable processor writes to planes 0-3. It is 0x0F after mode set-up.
+//
+// Attribute palette: slot -> DAC register, after mode set-up 0, 1, 2, 3, 4, 5, 20, 7,
+// 56-63. DAC: 256 registers of 6-bit red, green, blue, loaded with the standard
+// 16-colour values at mode set-up. A colour shown to a person is each 6-bit value
+// expanded to 8 bits as (v << 2) | (v >> 4).
+#pragma once
+
+#include <cstdint>
+
+inline constexpr int kPlaneCount = 4;
+inline constexpr uint32_t kPlaneWindowBytes = 65536;
+inline constexpr int kBytesPerRow = 80;
+inline constexpr int kVisibleRows = 480;
+inline constexpr uint32_t kVisiblePlaneBytes = kBytesPerRow * kVisibleRows;  // 38,400
+inline constexpr int kSlotCount = 16;
+inline constexpr int kDacRegisters = 256;
+inline constexpr uint8_t kMapMaskRegister = 2;
+inline constexpr uint8_t kAllPlanes = 0x0F;
+
+struct Rgb666 {
+    uint8_t r, g, b;  // 0..63 each
+};
+
+struct Adapter {
+    uint8_t planes[kPlaneCount][kPlaneWindowBytes];
+    uint8_t sequencer_index;
+    uint8_t map_mask;
+    uint8_t attribute[kSlotCount];  // slot -> DAC register
+    Rgb666 dac[kDacRegisters];
+};
+
+// The one adapter of the process.
+Adapter& adapter();
+
+// The adapter as mode set-up leaves it: planes cleared, map mask 0x0F, default
+// attribute palette, standard DAC.
+void ResetAdapter();
+
+// The slot number (0..15) of the pixel at (x, y), read back from the four planes.
+int PixelSlot(int x, int y);
+
+// The 8-bit colour a person sees for a slot, as 0x00RRGGBB.
+uint32_t SlotColour(int slot);
+
+// The whole screen as a person sees it: 640 x 480 pixels of 0x00RRGGBB, top row first.
+void PresentXRGB(uint32_t* pixels);

@@ -1,0 +1,37 @@
+// How a picture reaches a person. A sink is a window, a terminal, or an off-screen
+// buffer; the window and terminal sinks are shared modules loaded only when graphics
+// mode is entered, so that the text-only paths of the program never pay for SDL2,
+// libchafa or the libraries they pull in.
+//
+// A module exports one C function, hoistmar_sink(), returning its sink.
+#pragma once
+
+#include <cstdint>
+
+extern "C" {
+
+// Extended keys are reported as kExtendedKey | scan code (Left 0x4B, Right 0x4D, ...);
+// ordinary keys as their character code, 1..255.
+inline constexpr int kExtendedKey = 0x100;
+
+struct HoistmarSink {
+    const char* name;
+    // 0 when the sink can show pictures here; anything else means "not available".
+    int (*open)();
+    // Shows 640 x 480 pixels of 0x00RRGGBB, top row first. The sink keeps its own copy to
+    // re-present on expose or resize while it waits for a key.
+    void (*present)(const uint32_t* pixels);
+    // Blocks until a key; the window being closed counts as Escape (0x1B).
+    int (*read_key)();
+    // Gives back everything open took: the window, or the terminal's own state.
+    void (*close)();
+};
+
+typedef const HoistmarSink* (*HoistmarSinkEntry)();
+}
+
+inline constexpr const char* kSinkEntryName = "hoistmar_sink";
+
+// For tests and the export tool: use this sink instead of choosing one at initgraph.
+// Null returns to the normal choice.
+void UseSink(const HoistmarSink* sink);
