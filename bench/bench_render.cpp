@@ -1,0 +1,1 @@
+// Benchmarks of the renderer and the picture path.

@@ -1,0 +1,11 @@
+# Writes OUTPUT: one byte array per stored plane, exactly as long as its file.
+set(text "// Generated from catalogue/planes/ at build time.\n")
+foreach(plane ${PLANES})
+  file(READ ${PLANE_DIR}/${plane}.lz4 hex HEX)
+  string(LENGTH "${hex}" digits)
+  math(EXPR bytes "${digits} / 2")
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," body "${hex}")
+  string(REGEX REPLACE "(0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,)" "\\1\n" body "${body}")
+  string(APPEND text "extern const unsigned char ${plane}[${bytes}];\nalignas(64) const unsigned char ${plane}[${bytes}] = {\n${body}};\n")
+endforeach()
+file(WRITE ${OUTPUT} "${text}")
