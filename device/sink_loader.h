@@ -1,0 +1,9 @@
+// Choosing and opening the sink that shows the picture: the one set with UseSink, else a
+// window when a window system answers, else the terminal when standard input and output
+// are terminals. HOISTMAR_DISPLAY=window or =terminal forces one.
+#pragma once
+
+#include "device/sink.h"
+
+// An opened sink, or null when none can show pictures here.
+const HoistmarSink* OpenSink();
