@@ -1,0 +1,40 @@
+// The usage text, the one-line quick list of keys and the full catalogue listing.
+#include "app/usage.h"
+
+#include <cstdio>
+
+#include "flags/flags.h"
+
+const char* const VERSION = "0.6";
+
+void DisplayUsage() {
+    std::printf("Hoistmar %s, written by the Hoistmar developers in 2026. Other credits:\n", VERSION);
+    std::printf(" * LZ4 compression format by Yann Collet; the picture decoder is Hoistmar's own\n");
+    std::printf(" * Aegosexual flag: designer unknown, adapted from the colours of the asexual flag\n");
+    std::printf(" * Most flag definitions transcribed from public flag descriptions by the Hoistmar developers\n");
+    std::printf(" * Autistic pride picture: Hoistmar's own drawing of the rainbow infinity, MIT licence\n");
+    std::printf("\nUsage: HOISTMAR <FLAGNAME>\n");
+    std::printf("run HOISTMAR LIST | MORE for a list of flags, or try HOISTMAR SLIDESHOW:\n");
+    std::printf("left/right to scroll through flags, Escape to quit.\n");
+    std::printf("\nQuick List:\n");
+    QuickFlags();
+}
+
+void QuickFlags() {
+    for (int i = 0; PRIDE_FLAGS[i] != nullptr; ++i) {
+        if (i > 0) std::printf(", ");
+        std::printf("%s", PRIDE_FLAGS[i]->shortname);
+    }
+    std::printf("\n");
+}
+
+void DisplayFlags() {
+    std::printf("Available flags:\n");
+    for (int i = 0; PRIDE_FLAGS[i] != nullptr; ++i) {
+        const Flag* flag = PRIDE_FLAGS[i];
+        std::printf("\n* %s:\n", flag->shortname);
+        if (const char* aliases = flag->listAliases()) std::printf("  aliases: %s\n", aliases);
+        std::printf("  %s\n", flag->name);
+        if (flag->credit != nullptr) std::printf("  %s\n", flag->credit);
+    }
+}

@@ -1,0 +1,115 @@
+// Graphics start-up, one flag on the screen, and the slideshow with its keys.
+#include "app/viewer.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "device/bgi.h"
+#include "engine/display.h"
+#include "flags/flags.h"
+
+namespace {
+
+constexpr int kStartDriverFailed = 5;
+constexpr int kStartModeFailed = 1;
+constexpr unsigned kExtendedKeyPrefix = 0xFF00;
+
+// Where the title stands for each layout, and how it is justified there.
+struct TitlePlacement {
+    int justify;
+    int x;
+};
+constexpr TitlePlacement kTitlePlacement[] = {
+    {CENTER_TEXT, 320},  // LAYOUT_CENTER
+    {RIGHT_TEXT, 620},   // LAYOUT_RIGHT
+    {LEFT_TEXT, 20},     // LAYOUT_LEFT
+};
+
+// Cut where the on-screen title ends: the first '.', then ',', then ':'.
+constexpr char kTitleStops[] = {'.', ',', ':'};
+
+void WriteTitle(const Flag* flag) {
+    const int slot = GetPalette(flag->text_color);
+    setcolor(slot);
+    setfillstyle(SOLID_FILL, slot);
+
+    char title[kTitleBufferSize];
+    std::strncpy(title, flag->name, sizeof title - 1);
+    title[sizeof title - 1] = '\0';
+    for (char stop : kTitleStops) TruncateAfter(title, stop);
+
+    const TitlePlacement& placement = kTitlePlacement[flag->text_layout];
+    settextstyle(TRIPLEX_FONT, HORIZ_DIR, flag->text_size);
+    settextjustify(placement.justify, BOTTOM_TEXT);
+    outtextxy(placement.x, kTitleBaseline, title);
+}
+
+}  // namespace
+
+int StartGraphics() {
+    if (registerbgidriver(&EGAVGA_driver) < 0) {
+        std::printf("Couldn't register compiled-in BGI driver!");
+        return kStartDriverFailed;
+    }
+    int gdriver = VGA;
+    int gmode = VGAHI;
+    initgraph(&gdriver, &gmode, "");
+    const int errorcode = graphresult();
+    if (errorcode != grOk) {
+        std::printf("Graphics error: %s\n", grapherrormsg(errorcode));
+        return kStartModeFailed;
+    }
+    registerbgifont(&triplex_font);
+    return 0;
+}
+
+void ShowFlag(const Flag* flag, int showTitle) {
+    DisplayFlag(flag);
+    if (showTitle) WriteTitle(flag);
+}
+
+void TruncateAfter(char* buffer, char target) {
+    if (char* found = std::strchr(buffer, target)) *found = '\0';
+}
+
+unsigned int WaitForKey() {
+    const int key = getch();
+    if (key != 0) return static_cast<unsigned>(key);
+    return kExtendedKeyPrefix | static_cast<unsigned>(getch() & 0xFF);
+}
+
+int ShowSingleFlag(const Flag* flag) {
+    if (StartGraphics() != 0) return 0;
+    ShowFlag(flag, 0);
+    getch();
+    closegraph();
+    return 0;
+}
+
+int RunSlideshow() {
+    if (StartGraphics() != 0) return 0;
+    int16_t i = 0;
+    bool running = true;
+    while (running) {
+        if (i < 0) i = 0;
+        if (PRIDE_FLAGS[i] == nullptr) break;
+        ShowFlag(PRIDE_FLAGS[i], 1);
+        switch (WaitForKey()) {
+        case KEY_ESCAPE:
+            running = false;
+            break;
+        case KEY_LEFT:
+            --i;
+            break;
+        case KEY_RIGHT:
+            ++i;
+            if (PRIDE_FLAGS[i] == nullptr) --i;
+            break;
+        default:
+            ++i;
+            break;
+        }
+    }
+    closegraph();
+    return 0;
+}

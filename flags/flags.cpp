@@ -1,0 +1,70 @@
+// Finding a flag by what the user typed, and showing its aliases.
+//
+// Names are compared whole, folding only the ASCII letters a-z: "CRABS" finds "crabs",
+// but no other byte changes case, and nothing is trimmed.
+#include "flags/flags.h"
+
+#include <cstring>
+
+char ALIASBUFFER[kAliasBufferSize];
+
+namespace {
+
+constexpr char kAliasSeparator = '|';
+constexpr const char* kAliasJoiner = ", ";
+
+char FoldAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// Copies one alias (the piece [begin, end) of the alias text) into ALIASBUFFER, zero-filled.
+// The catalogue is checked at build time to keep every alias within the buffer.
+const char* AliasInBuffer(const char* begin, const char* end) {
+    std::memset(ALIASBUFFER, 0, sizeof ALIASBUFFER);
+    std::memcpy(ALIASBUFFER, begin, static_cast<std::size_t>(end - begin));
+    return ALIASBUFFER;
+}
+
+}  // namespace
+
+bool EqualIgnoringAsciiCase(const char* a, const char* b) {
+    for (; *a != '\0' && *b != '\0'; ++a, ++b) {
+        if (FoldAscii(*a) != FoldAscii(*b)) return false;
+    }
+    return *a == *b;
+}
+
+int Flag::match(const char* typed) const {
+    if (EqualIgnoringAsciiCase(typed, shortname)) return 1;
+    if (aliases == nullptr) return 0;
+    if (std::strchr(aliases, kAliasSeparator) == nullptr) return EqualIgnoringAsciiCase(typed, aliases) ? 1 : 0;
+
+    const char* piece = aliases;
+    for (const char* bar = std::strchr(piece, kAliasSeparator); bar != nullptr;
+         bar = std::strchr(piece, kAliasSeparator)) {
+        if (EqualIgnoringAsciiCase(typed, AliasInBuffer(piece, bar))) return 1;
+        piece = bar + 1;
+    }
+    return EqualIgnoringAsciiCase(typed, AliasInBuffer(piece, piece + std::strlen(piece))) ? 1 : 0;
+}
+
+const char* Flag::listAliases() const {
+    if (aliases == nullptr) return nullptr;
+    if (std::strchr(aliases, kAliasSeparator) == nullptr) return aliases;
+
+    ALIASBUFFER[0] = '\0';
+    const char* piece = aliases;
+    for (const char* bar = std::strchr(piece, kAliasSeparator); bar != nullptr;
+         bar = std::strchr(piece, kAliasSeparator)) {
+        std::strncat(ALIASBUFFER, piece, static_cast<std::size_t>(bar - piece));
+        std::strcat(ALIASBUFFER, kAliasJoiner);
+        piece = bar + 1;
+    }
+    std::strcat(ALIASBUFFER, piece);
+    return ALIASBUFFER;
+}
+
+int CountCommands(const GraphicsCommand* commands) {
+    for (int i = 0; i < kMaxCommands; ++i) {
+        if (commands[i].shape == EndCommandList) return i + 1;
+    }
+    return 0;
+}
