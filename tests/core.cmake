@@ -1,1 +1,21 @@
-# (to be filled in)
+# The command line, flag records, drawing commands, palette allocation, the renderer and
+# the viewer.
+add_executable(core_test
+  ${CMAKE_CURRENT_SOURCE_DIR}/commands_test.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/flags_test.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/palette_test.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/renderer_test.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/viewer_test.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/test_sinks.cpp)
+target_include_directories(core_test PRIVATE ${PROJECT_SOURCE_DIR})
+target_link_libraries(core_test PRIVATE hoistmar_app GTest::gtest_main)
+gtest_discover_tests(core_test DISCOVERY_TIMEOUT 60)
+
+# The real program, driven as a user drives it.
+add_executable(cli_test ${CMAKE_CURRENT_SOURCE_DIR}/cli_test.cpp)
+target_link_libraries(cli_test PRIVATE GTest::gtest_main)
+target_compile_definitions(cli_test PRIVATE
+  HOISTMAR_EXE="$<TARGET_FILE:hoistmar>"
+  EXPECTED_DIR="${CMAKE_CURRENT_SOURCE_DIR}/expected")
+add_dependencies(cli_test hoistmar)
+gtest_discover_tests(cli_test DISCOVERY_TIMEOUT 60)

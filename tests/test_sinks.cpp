@@ -1,0 +1,44 @@
+#include "tests/test_sinks.h"
+
+#include <cstdio>
+
+namespace {
+
+constexpr int kEscape = 0x1B;
+constexpr int kFramePixels = 640 * 480;
+
+ScriptedSink* g_sink = nullptr;
+
+int Open() {
+    ++g_sink->opens;
+    return 0;
+}
+void Present(const uint32_t* pixels) { g_sink->frames.emplace_back(pixels, pixels + kFramePixels); }
+int ReadKey() {
+    if (g_sink->keys.empty()) return kEscape;
+    const int key = g_sink->keys.front();
+    g_sink->keys.pop_front();
+    return key;
+}
+void Close() {
+    ++g_sink->closes;
+    if (g_sink->announce_close) {
+        std::printf("[closed]");
+        std::fflush(stdout);
+    }
+}
+
+const HoistmarSink kScripted = {"scripted", Open, Present, ReadKey, Close};
+
+}  // namespace
+
+ScriptedSink& InstallScriptedSink(std::deque<int> keys) {
+    static ScriptedSink sink;
+    sink = ScriptedSink{};
+    sink.keys = std::move(keys);
+    g_sink = &sink;
+    UseSink(&kScripted);
+    return sink;
+}
+
+void RemoveScriptedSink() { UseSink(nullptr); }

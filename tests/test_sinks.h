@@ -1,0 +1,21 @@
+// A sink for in-process tests: it answers keys from a script and keeps every picture it
+// was shown.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+#include "device/sink.h"
+
+struct ScriptedSink {
+    std::deque<int> keys;                         // kExtendedKey | scan for extended keys
+    std::vector<std::vector<uint32_t>> frames;    // one per present
+    int opens = 0;
+    int closes = 0;
+    bool announce_close = false;                  // write "[closed]" to stdout on close
+};
+
+// Installs a fresh scripted sink with UseSink and returns it; the script runs out as Escape.
+ScriptedSink& InstallScriptedSink(std::deque<int> keys = {});
+void RemoveScriptedSink();

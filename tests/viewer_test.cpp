@@ -1,0 +1,186 @@
+// The single display, the slideshow's keys and the titles, driven through a scripted sink.
+#include "tests/graphics_fixture.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "app/viewer.h"
+
+namespace {
+
+constexpr int kEscape = 0x1B, kSpace = 0x20, kEnter = 0x0D;
+constexpr int kLeft = kExtendedKey | 0x4B, kRight = kExtendedKey | 0x4D, kUp = kExtendedKey | 0x48;
+constexpr int kLast = kFlagCount - 1;
+
+// The pictures a slideshow showing these flags in this order presents, from mode set-up on.
+std::vector<std::vector<uint32_t>> FramesOfFlags(const std::vector<int>& indices) {
+    InstallScriptedSink();
+    EXPECT_EQ(StartGraphics(), 0);
+    std::vector<std::vector<uint32_t>> frames;
+    for (int index : indices) {
+        ShowFlag(PRIDE_FLAGS[index], 1);
+        frames.emplace_back(640 * 480);
+        PresentXRGB(frames.back().data());
+    }
+    closegraph();
+    RemoveScriptedSink();
+    return frames;
+}
+
+std::vector<int> Range(int first, int last) {
+    std::vector<int> v;
+    for (int i = first; i <= last; ++i) v.push_back(i);
+    return v;
+}
+std::deque<int> Repeat(int key, int times) { return std::deque<int>(times, key); }
+std::deque<int> Then(std::deque<int> a, std::initializer_list<int> b) {
+    a.insert(a.end(), b);
+    return a;
+}
+std::vector<int> Then(std::vector<int> a, std::initializer_list<int> b) {
+    a.insert(a.end(), b);
+    return a;
+}
+
+struct SlideshowCase {
+    const char* what;
+    std::deque<int> keys;
+    std::vector<int> shown;  // indices into PRIDE_FLAGS, one per key press
+};
+
+TEST(Slideshow, KeysMoveThroughTheCatalogueAsSpecified) {
+    const SlideshowCase cases[] = {
+        {"Escape on the first flag", {kEscape}, {0}},
+        {"Right, Right, Left, Escape", {kRight, kRight, kLeft, kEscape}, {0, 1, 2, 1}},
+        {"Left on the first flag repaints it", {kLeft, kLeft, kEscape}, {0, 0, 0}},
+        {"other keys move on", {kSpace, 'a', kUp, kEscape}, {0, 1, 2, 3}},
+        {"Right on the last flag repaints it", Then(Repeat(kRight, kLast + 1), {kEscape}),
+         Then(Range(0, kLast), {kLast})},
+        {"Space on the last flag ends the show", Then(Repeat(kRight, kLast), {kSpace}), Range(0, kLast)},
+        {"Enter on the last flag ends the show", Then(Repeat(kRight, kLast), {kEnter}), Range(0, kLast)},
+        {"Up on the last flag ends the show", Then(Repeat(kRight, kLast), {kUp}), Range(0, kLast)},
+    };
+    for (const SlideshowCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedSink& sink = InstallScriptedSink(c.keys);
+        EXPECT_EQ(RunSlideshow(), 0);
+        const std::vector<std::vector<uint32_t>> frames = sink.frames;
+        EXPECT_TRUE(sink.keys.empty()) << "the show ended before reading every key";
+        EXPECT_EQ(sink.closes, 1);
+        RemoveScriptedSink();
+
+        const auto expected = FramesOfFlags(c.shown);
+        ASSERT_EQ(frames.size(), expected.size());
+        for (std::size_t i = 0; i < frames.size(); ++i) {
+            EXPECT_TRUE(frames[i] == expected[i]) << "key press " << i << " should show " << PRIDE_FLAGS[c.shown[i]]->shortname;
+        }
+    }
+}
+
+TEST(SingleDisplay, AnyKeyEndsItAndNoTitleIsWritten) {
+    for (int key : {kSpace, kLeft, kEscape}) {
+        ScriptedSink& sink = InstallScriptedSink({key, 'x'});
+        EXPECT_EQ(ShowSingleFlag(FlagByKey("bear")), 0);
+        EXPECT_EQ(sink.frames.size(), 1u);
+        EXPECT_EQ(sink.keys.size(), 1u) << "exactly one key is read";
+        EXPECT_EQ(sink.closes, 1);
+        const std::vector<uint32_t> shown = sink.frames[0];
+        RemoveScriptedSink();
+
+        InstallScriptedSink();
+        StartGraphics();
+        ShowFlag(FlagByKey("bear"), 0);
+        std::vector<uint32_t> untitled(640 * 480);
+        PresentXRGB(untitled.data());
+        closegraph();
+        RemoveScriptedSink();
+        EXPECT_TRUE(shown == untitled);
+    }
+}
+
+TEST(StartGraphics, ReportsAMissingDisplay) {
+    static const HoistmarSink unavailable = {"unavailable", [] { return 1; }, [](const uint32_t*) {},
+                                             [] { return 0x1B; }, [] {}};
+    UseSink(&unavailable);
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(StartGraphics(), 1);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Graphics error: Graphics hardware not detected\n");
+    UseSink(nullptr);
+}
+
+TEST(TruncateAfter, EndsTheTextAtTheFirstTarget) {
+    struct Case { const char* text; char target; const char* result; } cases[] = {
+        {"The Bigender flag. Modified from the original", '.', "The Bigender flag"},
+        {"a,b,c", ',', "a"},
+        {"no stop here", ':', "no stop here"},
+        {":", ':', ""},
+    };
+    for (const Case& c : cases) {
+        char buffer[kTitleBufferSize];
+        std::strcpy(buffer, c.text);
+        TruncateAfter(buffer, c.target);
+        EXPECT_STREQ(buffer, c.result);
+    }
+}
+
+// The columns and rows the title of `flag` covers, written as the slideshow writes it over a
+// screen in a colour the title does not use.
+struct Extent { int left = 640, right = -1, top = 480, bottom = -1; };
+
+Extent TitleExtent(const char* name, int16_t size, TextLayout layout) {
+    static constexpr GraphicsCommand ground[] = {
+        GraphicsCommand(Rectangle, LEFT(0), RIGHT(480), RGB(0, 0, 0)), GraphicsCommand(EndCommandList)};
+    const Flag probe("probe", name, nullptr, nullptr, ground, RGB(255, 255, 255), size, layout);
+    ShowFlag(&probe, 1);
+    Extent e;
+    for (int y = 0; y < 480; ++y) {
+        for (int x = 0; x < 640; ++x) {
+            if (PixelSlot(x, y) == 0) continue;
+            e = {std::min(e.left, x), std::max(e.right, x), std::min(e.top, y), std::max(e.bottom, y)};
+        }
+    }
+    return e;
+}
+
+using TitleTest = GraphicsTest;
+
+TEST_F(TitleTest, EveryTitleFitsTheScreenAndStandsOnRow460) {
+    for (int i = 0; PRIDE_FLAGS[i] != nullptr; ++i) {
+        const Flag* flag = PRIDE_FLAGS[i];
+        const Extent e = TitleExtent(flag->name, flag->text_size, flag->text_layout);
+        SCOPED_TRACE(flag->shortname);
+        EXPECT_GT(e.left, 0);
+        EXPECT_LT(e.right, 639);
+        EXPECT_LE(e.bottom, 460);
+        EXPECT_GT(e.bottom, 440) << "the title stands near its baseline";
+    }
+}
+
+TEST_F(TitleTest, LayoutsPlaceTheTitleAtTheirAnchor) {
+    const Extent centre = TitleExtent("Pride", 4, LAYOUT_CENTER);
+    EXPECT_LE(std::abs((centre.left + centre.right) / 2 - 320), 3);
+    const Extent right = TitleExtent("Pride", 4, LAYOUT_RIGHT);
+    EXPECT_LE(right.right, 620);
+    EXPECT_GE(right.right, 612);
+    const Extent left = TitleExtent("Pride", 4, LAYOUT_LEFT);
+    EXPECT_GE(left.left, 20);
+    EXPECT_LE(left.left, 28);
+}
+
+TEST_F(TitleTest, TitleIsCutAtTheFirstStopAndWrittenInTheTextColour) {
+    const Extent cut = TitleExtent("The Bigender flag. Modified from the original to be easier to print", 4, LAYOUT_LEFT);
+    const Extent whole = TitleExtent("The Bigender flag", 4, LAYOUT_LEFT);
+    EXPECT_EQ(cut.right, whole.right);
+    const Extent comma = TitleExtent("The Aegosexual Pride Flag, formerly called", 4, LAYOUT_LEFT);
+    const Extent comma_whole = TitleExtent("The Aegosexual Pride Flag", 4, LAYOUT_LEFT);
+    EXPECT_EQ(comma.right, comma_whole.right);
+
+    ShowFlag(FlagByKey("intersex"), 1);
+    EXPECT_EQ(PAL_MAP[0].color == RGB(0, 0, 0), 1) << "black title reuses slot 0";
+    EXPECT_EQ(NEXT_COLOR, 3);
+}
+
+}  // namespace
