@@ -15,7 +15,7 @@ extern char** environ;
 
 namespace {
 
-struct Run {
+struct Outcome {
     std::string out, err;
     int status = -1;
 };
@@ -30,7 +30,7 @@ std::string Drain(int fd) {
 
 // Runs the program with no display and no terminal: standard input from /dev/null, and
 // DISPLAY and WAYLAND_DISPLAY removed, so that a display ends at graphics start-up.
-Run RunHoistmar(const std::vector<std::string>& args) {
+Outcome RunHoistmar(const std::vector<std::string>& args) {
     int out[2], err[2];
     EXPECT_EQ(pipe(out), 0);
     EXPECT_EQ(pipe(err), 0);
@@ -58,7 +58,7 @@ Run RunHoistmar(const std::vector<std::string>& args) {
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
     close(err[1]);
-    Run run;
+    Outcome run;
     run.out = Drain(out[0]);  // the outputs are small enough not to fill the error pipe meanwhile
     run.err = Drain(err[0]);
     int wstatus = 0;
@@ -79,7 +79,7 @@ std::string NotFound(const std::string& typed) { return Expected("usage.txt") + 
 
 TEST(CommandLine, WrongArgumentCountPrintsUsage) {
     for (const auto& args : {std::vector<std::string>{}, {"trans", "bear"}, {"list", "list"}}) {
-        const Run run = RunHoistmar(args);
+        const Outcome run = RunHoistmar(args);
         EXPECT_EQ(run.out, Expected("usage.txt"));
         EXPECT_EQ(run.status, 2);
         EXPECT_EQ(run.err, "");
@@ -88,7 +88,7 @@ TEST(CommandLine, WrongArgumentCountPrintsUsage) {
 
 TEST(CommandLine, ListKeywordInAnyCasePrintsTheCatalogue) {
     for (const char* keyword : {"list", "LIST", "List"}) {
-        const Run run = RunHoistmar({keyword});
+        const Outcome run = RunHoistmar({keyword});
         EXPECT_EQ(run.out, Expected("list.txt")) << keyword;
         EXPECT_EQ(run.status, 2);
     }
@@ -96,7 +96,7 @@ TEST(CommandLine, ListKeywordInAnyCasePrintsTheCatalogue) {
 
 TEST(CommandLine, UnknownNamesPrintUsageThenTheNameAsTyped) {
     for (const char* typed : {"crab-prid", "Crab-Prid", "slid", "slideshows", "slidex", "lists", "trans "}) {
-        const Run run = RunHoistmar({typed});
+        const Outcome run = RunHoistmar({typed});
         EXPECT_EQ(run.out, NotFound(typed)) << typed;
         EXPECT_EQ(run.status, 2) << typed;
         EXPECT_EQ(run.err, "") << typed;
@@ -108,7 +108,7 @@ TEST(CommandLine, HostileArgumentsAreEchoedExactlyAndNothingElse) {
     for (int b = 0x80; b <= 0xFF; ++b) high_bytes.push_back(static_cast<char>(b));
     const std::string cases[] = {"", std::string(100000, 'x'), high_bytes, "%s%n%x", "%s%s%s%s%s%s%s%s%n"};
     for (const std::string& typed : cases) {
-        const Run run = RunHoistmar({typed});
+        const Outcome run = RunHoistmar({typed});
         EXPECT_TRUE(run.out == NotFound(typed)) << "argument of " << typed.size() << " bytes";
         EXPECT_EQ(run.status, 2);
         EXPECT_EQ(run.err, "");
@@ -117,7 +117,7 @@ TEST(CommandLine, HostileArgumentsAreEchoedExactlyAndNothingElse) {
 
 TEST(CommandLine, FlagsAndSlideshowWithoutADisplayReportTheStartUpFailure) {
     for (const char* typed : {"trans", "CRABS", "gay", "ps/2", "slideshow", "SLIDESHOW", "Slides", "slide"}) {
-        const Run run = RunHoistmar({typed});
+        const Outcome run = RunHoistmar({typed});
         EXPECT_EQ(run.out, "Graphics error: Graphics hardware not detected\n") << typed;
         EXPECT_EQ(run.status, 0) << typed;
     }

@@ -65,6 +65,7 @@ TEST_F(PaletteTest, SeventeenthColourLeavesGraphicsModeThenEndsWithStatus4) {
             for (int i = 0; i < 17; ++i) GetPalette(RGB(i, i, i));
         },
         ::testing::ExitedWithCode(4), "^\\[closed\\]Needed more colors than I have!\n$");
+    sink_->announce_close = false;
 }
 
 TEST_F(PaletteTest, UnsetColourWhileAnEntryIsFreeAnswersMinusOneAndTakesNothing) {
@@ -84,6 +85,7 @@ TEST_F(PaletteTest, UnsetColourWithTheMapFullIsASeventeenthColour) {
             GetPalette(RGBCOLOR());
         },
         ::testing::ExitedWithCode(4), "Needed more colors than I have!");
+    sink_->announce_close = false;
 }
 
 TEST_F(PaletteTest, PaletteCommandEntryIsFoundWithoutLoading) {

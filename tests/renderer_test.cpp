@@ -3,6 +3,8 @@
 
 #include <vector>
 
+#include "app/viewer.h"
+
 namespace {
 
 using RendererTest = GraphicsTest;
@@ -190,6 +192,7 @@ TEST_F(RendererTest, CorruptHeapLeavesGraphicsModeThenEndsWithStatus3) {
             DisplayFlag(FlagByKey("trans"));
         },
         ::testing::ExitedWithCode(3), "^\\[closed\\]Heap corrupted!$");
+    sink_->announce_close = false;
 }
 
 }  // namespace

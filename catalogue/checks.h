@@ -1,0 +1,378 @@
+// Build-time checks of a flag table: each invariant that the program relies on but never
+// tests while it runs is a constexpr search for the first flag that breaks it.
+//
+// Use: static_assert(KeysAscend<TABLE>()); and so on, one line per invariant, where TABLE
+// is a static array of Flag pointers ended by a null pointer. A broken flag fails the
+// build through a reporter template whose argument is that flag's address, so the
+// compiler's "In instantiation of 'struct TitleFits<(& some_flag), false>'" names the
+// object to fix. The reporters' own value is always true: the one error is theirs.
+//
+// What the program relies on:
+// - the table is in ascending byte order of key (lookup takes the first match; the
+//   listing, quick list and slideshow go in table order) and ends with a null pointer;
+// - keys and aliases are lower-case ASCII letters, digits, '-' and '/', the alias text
+//   being pieces joined by '|' with none empty; no two of them are equal with 'a'-'z'
+//   folded, and none is a command-line keyword, which is tried only after every flag;
+// - a title, a credit and the aliases joined by ", " each fit one line of the 200-byte
+//   text buffers, terminating zero included;
+// - a command list ends with EndCommandList within 128 elements (where the renderer and
+//   CountCommands stop);
+// - the colours of one flag fit the 16 palette slots as the renderer hands them out, or
+//   the program stops with "Needed more colors than I have!".
+// Point lists need no check here: the point-list constructor already fails the build on
+// a list without its -1, -1 terminator.
+#pragma once
+
+#include <cstddef>
+#include <iterator>
+#include <string_view>
+
+#include "engine/graphics.h"
+#include "flags/flags.h"
+
+namespace catalogue_checks {
+
+inline constexpr int kAllGood = -1;  // the index found when no flag breaks an invariant
+inline constexpr std::size_t kMaxLineLength = kAliasBufferSize - 1;  // 199, the zero takes the last byte
+inline constexpr int kPaletteSlots = 16;
+inline constexpr char kAliasSeparator = '|';
+inline constexpr std::string_view kAliasJoiner = ", ";
+inline constexpr std::string_view kKeywords[] = {"list", "slideshow", "slides", "slide"};
+
+// ---- Walking a table ----
+
+// Every element but the last, which HoldsExactly requires to be the null pointer.
+//
+// The walks never compare a flag's address with null: under -fsanitize=null GCC no longer
+// folds that comparison for an inline variable (which could be weak), so it would not be
+// a constant expression. A null pointer among the flags still fails the build, where the
+// check reads through it.
+template <std::size_t N>
+constexpr std::size_t FlagCount(const Flag* const (&)[N]) {
+    return N - 1;
+}
+
+// The flag a reporter names: the offender, or any flag when there is none.
+template <std::size_t N>
+constexpr const Flag* FlagAt(const Flag* const (&table)[N], int index) {
+    return table[index == kAllGood ? 0 : index];
+}
+
+constexpr std::string_view TextOf(const char* text) { return text == nullptr ? std::string_view() : text; }
+
+// ---- Names: the key is name 0, the aliases follow in stored order ----
+
+constexpr int AliasCount(const Flag& flag) {
+    if (flag.aliases == nullptr) return 0;
+    int count = 1;
+    for (char c : TextOf(flag.aliases)) count += c == kAliasSeparator;
+    return count;
+}
+
+constexpr int NameCount(const Flag& flag) { return 1 + AliasCount(flag); }
+
+constexpr std::string_view NameOf(const Flag& flag, int n) {
+    if (n == 0) return TextOf(flag.shortname);
+    std::string_view rest = TextOf(flag.aliases);
+    for (int piece = 1; piece < n; ++piece) rest.remove_prefix(rest.find(kAliasSeparator) + 1);
+    return rest.substr(0, rest.find(kAliasSeparator));
+}
+
+constexpr char FoldAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// The comparison of Flag::match: whole texts, only 'a'-'z' folded.
+constexpr bool SameIgnoringAsciiCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
+    }
+    return true;
+}
+
+constexpr bool IsNameCharacter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '/';
+}
+
+constexpr bool IsWellSpelt(std::string_view name) {
+    if (name.empty()) return false;
+    for (char c : name) {
+        if (!IsNameCharacter(c)) return false;
+    }
+    return true;
+}
+
+constexpr bool IsKeyword(std::string_view name) {
+    for (std::string_view keyword : kKeywords) {
+        if (SameIgnoringAsciiCase(name, keyword)) return true;
+    }
+    return false;
+}
+
+// ---- Texts ----
+
+constexpr bool FitsOneLine(const char* text) {
+    std::string_view line = TextOf(text);
+    return line.size() <= kMaxLineLength && line.find('\n') == std::string_view::npos;
+}
+
+// Length of the alias text as Flag::listAliases shows it: each '|' becomes ", ".
+constexpr std::size_t JoinedAliasLength(const Flag& flag) {
+    const std::size_t separators = flag.aliases == nullptr ? 0 : static_cast<std::size_t>(AliasCount(flag) - 1);
+    return TextOf(flag.aliases).size() + separators * (kAliasJoiner.size() - 1);
+}
+
+// ---- Commands ----
+
+// Elements of the list, terminator included; 0 if none of the first 128 ends it.
+constexpr int CommandListLength(const GraphicsCommand* commands) {
+    for (int i = 0; i < kMaxCommands; ++i) {
+        if (commands[i].shape == EndCommandList) return i + 1;
+    }
+    return 0;
+}
+
+constexpr bool TakesAPaletteSlot(SHAPE_TYPE shape) {
+    return shape != None && shape != EndCommandList && shape != VGAPlane && shape != Palette;
+}
+
+// The colours of the renderer's palette map, replayed: a free entry holds (255, 0, 255),
+// the next free slot counts up from 0 and the first exact match among all 16 entries
+// wins, so asking for (255, 0, 255) finds a free entry and takes nothing while one is
+// free. Which slot a colour gets does not change how many are taken, so slot numbers are
+// not kept.
+struct PaletteReplay {
+    RGBCOLOR color[kPaletteSlots] = {};
+    int next = 0;
+    bool overflowed = false;
+
+    constexpr void request(RGBCOLOR rgb) {
+        for (const RGBCOLOR& held : color) {
+            if (held == rgb) return;
+        }
+        if (next >= kPaletteSlots) {
+            overflowed = true;
+            return;
+        }
+        color[next++] = rgb;
+    }
+    // A Palette command writes its entry and leaves the next free slot where it is.
+    constexpr void load(int slot, RGBCOLOR rgb) { color[slot] = rgb; }
+};
+
+// Slots that showing the flag with its title hands out: black first, each drawing
+// command's colour, then the title colour. More than 16 means the program would stop.
+constexpr int PaletteSlotsNeeded(const Flag& flag) {
+    PaletteReplay palette;
+    palette.request(RGBCOLOR(0, 0, 0));
+    for (int i = 0; i < kMaxCommands && flag.commands[i].shape != EndCommandList; ++i) {
+        const GraphicsCommand& command = flag.commands[i];
+        if (command.shape == Palette) palette.load(command.points[0].x, command.color);
+        if (TakesAPaletteSlot(command.shape)) palette.request(command.color);
+    }
+    palette.request(flag.text_color);
+    return palette.overflowed ? kPaletteSlots + 1 : palette.next;
+}
+
+// ---- Finding the first offender ----
+
+template <std::size_t N>
+constexpr int FirstKeyNotAboveThePrevious(const Flag* const (&table)[N]) {
+    for (std::size_t i = 1; i < FlagCount(table); ++i) {
+        if (!(TextOf(table[i - 1]->shortname) < TextOf(table[i]->shortname))) return static_cast<int>(i);
+    }
+    return kAllGood;
+}
+
+template <std::size_t N>
+constexpr int FirstBadlySpeltName(const Flag* const (&table)[N]) {
+    for (std::size_t i = 0; i < FlagCount(table); ++i) {
+        for (int n = 0; n < NameCount(*table[i]); ++n) {
+            if (!IsWellSpelt(NameOf(*table[i], n))) return static_cast<int>(i);
+        }
+    }
+    return kAllGood;
+}
+
+template <std::size_t N>
+constexpr int FirstKeywordName(const Flag* const (&table)[N]) {
+    for (std::size_t i = 0; i < FlagCount(table); ++i) {
+        for (int n = 0; n < NameCount(*table[i]); ++n) {
+            if (IsKeyword(NameOf(*table[i], n))) return static_cast<int>(i);
+        }
+    }
+    return kAllGood;
+}
+
+struct NameClash {
+    int flag = kAllGood;     // the flag holding the second of two equal names
+    int earlier = kAllGood;  // the flag holding the first (may be the same flag)
+};
+
+template <std::size_t N>
+constexpr NameClash FirstNameClash(const Flag* const (&table)[N]) {
+    const int flags = static_cast<int>(FlagCount(table));
+    for (int i = 0; i < flags; ++i) {
+        for (int n = 0; n < NameCount(*table[i]); ++n) {
+            for (int j = 0; j <= i; ++j) {
+                const int names_before = j < i ? NameCount(*table[j]) : n;
+                for (int m = 0; m < names_before; ++m) {
+                    if (SameIgnoringAsciiCase(NameOf(*table[i], n), NameOf(*table[j], m))) return {i, j};
+                }
+            }
+        }
+    }
+    return {};
+}
+
+template <std::size_t N>
+constexpr int FirstLongTitle(const Flag* const (&table)[N]) {
+    for (std::size_t i = 0; i < FlagCount(table); ++i) {
+        if (table[i]->name == nullptr || !FitsOneLine(table[i]->name)) return static_cast<int>(i);
+    }
+    return kAllGood;
+}
+
+template <std::size_t N>
+constexpr int FirstLongCredit(const Flag* const (&table)[N]) {
+    for (std::size_t i = 0; i < FlagCount(table); ++i) {
+        if (!FitsOneLine(table[i]->credit)) return static_cast<int>(i);
+    }
+    return kAllGood;
+}
+
+template <std::size_t N>
+constexpr int FirstLongAliasList(const Flag* const (&table)[N]) {
+    for (std::size_t i = 0; i < FlagCount(table); ++i) {
+        if (JoinedAliasLength(*table[i]) > kMaxLineLength) return static_cast<int>(i);
+    }
+    return kAllGood;
+}
+
+template <std::size_t N>
+constexpr int FirstUnendedCommandList(const Flag* const (&table)[N]) {
+    for (std::size_t i = 0; i < FlagCount(table); ++i) {
+        if (CommandListLength(table[i]->commands) == 0) return static_cast<int>(i);
+    }
+    return kAllGood;
+}
+
+template <std::size_t N>
+constexpr int FirstFlagWithTooManyColours(const Flag* const (&table)[N]) {
+    for (std::size_t i = 0; i < FlagCount(table); ++i) {
+        if (PaletteSlotsNeeded(*table[i]) > kPaletteSlots) return static_cast<int>(i);
+    }
+    return kAllGood;
+}
+
+// ---- Reporters: instantiated with the offending flag, they fail with what is wrong ----
+
+template <const Flag* F, bool Ok>
+struct KeyAboveThePrevious {
+    static_assert(Ok, "this flag's key is not above the key before it: the table must be in ascending byte order");
+    static constexpr bool value = true;
+};
+template <const Flag* F, bool Ok>
+struct NamesWellSpelt {
+    static_assert(Ok, "a key or alias of this flag is empty or holds a byte other than a-z, 0-9, '-' and '/'");
+    static constexpr bool value = true;
+};
+template <const Flag* F, bool Ok>
+struct NoKeywordName {
+    static_assert(Ok, "a key or alias of this flag is a command-line keyword (list, slideshow, slides, slide)");
+    static constexpr bool value = true;
+};
+template <const Flag* F, const Flag* Earlier, bool Ok>
+struct NameUnique {
+    static_assert(Ok, "a key or alias of the first flag equals one of the second, ASCII case ignored");
+    static constexpr bool value = true;
+};
+template <const Flag* F, bool Ok>
+struct TitleFits {
+    static_assert(Ok, "this flag's title is missing, longer than 199 characters or more than one line");
+    static constexpr bool value = true;
+};
+template <const Flag* F, bool Ok>
+struct CreditFits {
+    static_assert(Ok, "this flag's credit is longer than 199 characters or more than one line");
+    static constexpr bool value = true;
+};
+template <const Flag* F, bool Ok>
+struct AliasListFits {
+    static_assert(Ok, "this flag's aliases joined by \", \" are longer than 199 characters");
+    static constexpr bool value = true;
+};
+template <const Flag* F, bool Ok>
+struct CommandListEnds {
+    static_assert(Ok, "this flag's command list has no EndCommandList within its first 128 elements");
+    static constexpr bool value = true;
+};
+template <const Flag* F, bool Ok>
+struct ColoursFitPalette {
+    static_assert(Ok, "this flag needs more than 16 palette slots (black, its command colours and its title colour)");
+    static constexpr bool value = true;
+};
+
+// ---- The checks, one per invariant ----
+
+template <const auto& Table, std::size_t Count>
+constexpr bool HoldsExactly() {
+    static_assert(std::size(Table) == Count + 1, "the flag table must hold exactly its flags and one null pointer");
+    static_assert(Table[std::size(Table) - 1] == nullptr, "the flag table must end with a null pointer");
+    return true;
+}
+
+template <const auto& Table>
+constexpr bool KeysAscend() {
+    constexpr int bad = FirstKeyNotAboveThePrevious(Table);
+    return KeyAboveThePrevious<FlagAt(Table, bad), bad == kAllGood>::value;
+}
+
+template <const auto& Table>
+constexpr bool NamesAreWellSpelt() {
+    constexpr int bad = FirstBadlySpeltName(Table);
+    return NamesWellSpelt<FlagAt(Table, bad), bad == kAllGood>::value;
+}
+
+template <const auto& Table>
+constexpr bool NoNameIsAKeyword() {
+    constexpr int bad = FirstKeywordName(Table);
+    return NoKeywordName<FlagAt(Table, bad), bad == kAllGood>::value;
+}
+
+template <const auto& Table>
+constexpr bool NamesAreUnique() {
+    constexpr NameClash clash = FirstNameClash(Table);
+    return NameUnique<FlagAt(Table, clash.flag), FlagAt(Table, clash.earlier), clash.flag == kAllGood>::value;
+}
+
+template <const auto& Table>
+constexpr bool TitlesFit() {
+    constexpr int bad = FirstLongTitle(Table);
+    return TitleFits<FlagAt(Table, bad), bad == kAllGood>::value;
+}
+
+template <const auto& Table>
+constexpr bool CreditsFit() {
+    constexpr int bad = FirstLongCredit(Table);
+    return CreditFits<FlagAt(Table, bad), bad == kAllGood>::value;
+}
+
+template <const auto& Table>
+constexpr bool AliasListsFit() {
+    constexpr int bad = FirstLongAliasList(Table);
+    return AliasListFits<FlagAt(Table, bad), bad == kAllGood>::value;
+}
+
+template <const auto& Table>
+constexpr bool CommandListsEnd() {
+    constexpr int bad = FirstUnendedCommandList(Table);
+    return CommandListEnds<FlagAt(Table, bad), bad == kAllGood>::value;
+}
+
+template <const auto& Table>
+constexpr bool ColoursFit() {
+    constexpr int bad = FirstFlagWithTooManyColours(Table);
+    return ColoursFitPalette<FlagAt(Table, bad), bad == kAllGood>::value;
+}
+
+}  // namespace catalogue_checks

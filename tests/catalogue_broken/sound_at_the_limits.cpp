@@ -1,0 +1,92 @@
+// A table at every limit at once, which the checks must accept: keys where a prefix and
+// '/' decide the order, names that only resemble keywords, a title of 199 characters,
+// aliases of 199 characters when joined by ", ", a command list of exactly 128 elements,
+// a flag that takes all 16 palette slots (its magenta band taking none while a slot is
+// free) and a picture-style flag whose palette loads take none.
+#include <array>
+#include <utility>
+
+#include "tiny_flags.h"
+
+#define TEN "0123456789"
+#define HUNDRED TEN TEN TEN TEN TEN TEN TEN TEN TEN TEN
+#define NINETY_NINE TEN TEN TEN TEN TEN TEN TEN TEN TEN "012345678"
+static_assert(sizeof(HUNDRED NINETY_NINE) == 199 + 1);
+
+// 32 aliases of four letters and one of seven: 167 characters stored, 199 joined.
+#define THIRTY_THREE_ALIASES \
+    "abca|abcb|abcc|abcd|abce|abcf|abcg|abch|abci|abcj|abck|abcl|" \
+    "abcm|abcn|abco|abcp|abcq|abcr|abcs|abct|abcu|abcv|abcw|abcx|" \
+    "abcy|abcz|abda|abdb|abdc|abdd|abde|abdf|longest"
+static_assert(sizeof(THIRTY_THREE_ALIASES) == 167 + 1);
+
+template <std::size_t... I>
+constexpr std::array<GraphicsCommand, sizeof...(I)> NonesThenEnd(std::index_sequence<I...>) {
+    return {GraphicsCommand(I + 1 < sizeof...(I) ? None : EndCommandList)...};
+}
+inline constexpr auto kLongest = NonesThenEnd(std::make_index_sequence<kMaxCommands>());
+
+constexpr RGBCOLOR Grey(int level) { return RGB(level, level, level); }
+
+// Black takes slot 0 and the greys 1 to 14; the magenta band finds free slot 15 holding
+// the unset colour and takes nothing; the title takes slot 15.
+inline constexpr GraphicsCommand kSixteenSlots[] = {
+    GraphicsCommand(Rectangle, LEFT(0), RIGHT(32), Grey(10)),
+    GraphicsCommand(Rectangle, LEFT(32), RIGHT(64), Grey(20)),
+    GraphicsCommand(Rectangle, LEFT(64), RIGHT(96), Grey(30)),
+    GraphicsCommand(Rectangle, LEFT(96), RIGHT(128), Grey(40)),
+    GraphicsCommand(Rectangle, LEFT(128), RIGHT(160), Grey(50)),
+    GraphicsCommand(Rectangle, LEFT(160), RIGHT(192), Grey(60)),
+    GraphicsCommand(Rectangle, LEFT(192), RIGHT(224), Grey(70)),
+    GraphicsCommand(Rectangle, LEFT(224), RIGHT(256), Grey(80)),
+    GraphicsCommand(Rectangle, LEFT(256), RIGHT(288), Grey(90)),
+    GraphicsCommand(Rectangle, LEFT(288), RIGHT(320), Grey(100)),
+    GraphicsCommand(Rectangle, LEFT(320), RIGHT(352), Grey(110)),
+    GraphicsCommand(Rectangle, LEFT(352), RIGHT(384), Grey(120)),
+    GraphicsCommand(Rectangle, LEFT(384), RIGHT(416), Grey(130)),
+    GraphicsCommand(Rectangle, LEFT(416), RIGHT(448), Grey(140)),
+    GraphicsCommand(Rectangle, TOP(160), BOTTOM(480), RGBCOLOR()),
+    GraphicsCommand(Rectangle, LEFT(448), RIGHT(480), Grey(10)),
+    GraphicsCommand(EndCommandList),
+};
+
+// Sixteen palette loads write their slots directly; the title colour is slot 15's.
+inline constexpr GraphicsCommand kPicture[] = {
+    GraphicsCommand(Palette, 0, Grey(1)),   GraphicsCommand(Palette, 1, Grey(11)),
+    GraphicsCommand(Palette, 2, Grey(21)),  GraphicsCommand(Palette, 3, Grey(31)),
+    GraphicsCommand(Palette, 4, Grey(41)),  GraphicsCommand(Palette, 5, Grey(51)),
+    GraphicsCommand(Palette, 6, Grey(61)),  GraphicsCommand(Palette, 7, Grey(71)),
+    GraphicsCommand(Palette, 8, Grey(81)),  GraphicsCommand(Palette, 9, Grey(91)),
+    GraphicsCommand(Palette, 10, Grey(101)), GraphicsCommand(Palette, 11, Grey(111)),
+    GraphicsCommand(Palette, 12, Grey(121)), GraphicsCommand(Palette, 13, Grey(131)),
+    GraphicsCommand(Palette, 14, Grey(141)), GraphicsCommand(Palette, 15, Grey(151)),
+    GraphicsCommand(VGAPlane, nullptr, 0),   GraphicsCommand(EndCommandList),
+};
+
+static constexpr Flag commands_flag("commands-128", "Commands", nullptr, nullptr, kLongest.data());
+static constexpr Flag palette_flag("palette-16", "Palette", "Sixteen slots", nullptr, kSixteenSlots, Grey(200), 4);
+static constexpr Flag pictures_flag("pictures", "Pictures", nullptr, "picture", kPicture, Grey(151), 4);
+static constexpr Flag slash_flag("ps/2", "Slash", nullptr, "ps-slash-2|slideshow2|lists", kOneBand);
+static constexpr Flag digit_flag("ps2", "Digit", nullptr, nullptr, kOneBand);
+static constexpr Flag title_flag("title-199", HUNDRED NINETY_NINE, nullptr, nullptr, kOneBand);
+static constexpr Flag trans_flag("trans", "Prefix", nullptr, "transgender", kOneBand);
+static constexpr Flag trans_crab_flag("trans-crab", "Longer", nullptr, "transcrab", kOneBand);
+static constexpr Flag aliases_flag("wide-aliases", "Aliases", nullptr, THIRTY_THREE_ALIASES, kOneBand);
+
+constexpr const Flag* kTable[] = {
+    &commands_flag, &palette_flag, &pictures_flag, &slash_flag, &digit_flag,
+    &title_flag,    &trans_flag,   &trans_crab_flag, &aliases_flag, nullptr,
+};
+
+static_assert(checks::HoldsExactly<kTable, 9>());
+static_assert(checks::KeysAscend<kTable>());
+static_assert(checks::NamesAreWellSpelt<kTable>());
+static_assert(checks::NoNameIsAKeyword<kTable>());
+static_assert(checks::NamesAreUnique<kTable>());
+static_assert(checks::TitlesFit<kTable>());
+static_assert(checks::CreditsFit<kTable>());
+static_assert(checks::AliasListsFit<kTable>());
+static_assert(checks::CommandListsEnd<kTable>());
+static_assert(checks::ColoursFit<kTable>());
+static_assert(checks::PaletteSlotsNeeded(palette_flag) == 16);
+static_assert(checks::PaletteSlotsNeeded(pictures_flag) == 1);

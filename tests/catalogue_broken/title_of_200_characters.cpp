@@ -1,0 +1,12 @@
+// A title of 200 characters does not fit the 200-byte title buffer with its zero.
+#include "tiny_flags.h"
+
+#define TEN "0123456789"
+#define HUNDRED TEN TEN TEN TEN TEN TEN TEN TEN TEN TEN
+static_assert(sizeof(HUNDRED HUNDRED) == 201);
+
+static constexpr Flag fine_flag("fine", "Fine", nullptr, nullptr, kOneBand);
+static constexpr Flag long_title_flag("long-title", HUNDRED HUNDRED, nullptr, nullptr, kOneBand);
+constexpr const Flag* kTable[] = {&fine_flag, &long_title_flag, nullptr};
+
+static_assert(checks::TitlesFit<kTable>());
