@@ -1,1 +1,31 @@
-# (to be filled in)
+# End-to-end tests of the window and terminal sinks: the real program driven as a person
+# would, under Xvfb and tmux (label "e2e"). A test whose tools are missing is skipped
+# (status 77) with a message naming them.
+set(HOISTMAR_E2E_DIR ${CMAKE_CURRENT_SOURCE_DIR}/e2e)
+
+# Reads keys through a sink module and logs their codes, for keys.sh.
+add_executable(hoistmar-key-echo e2e/key_echo.cpp)
+target_include_directories(hoistmar-key-echo PRIVATE ${PROJECT_SOURCE_DIR})
+target_link_libraries(hoistmar-key-echo PRIVATE ${CMAKE_DL_LIBS})
+
+function(hoistmar_e2e_test name script)
+  add_test(NAME e2e.${name} COMMAND bash ${HOISTMAR_E2E_DIR}/${script} ${ARGN})
+  set_tests_properties(e2e.${name} PROPERTIES LABELS e2e SKIP_RETURN_CODE 77 TIMEOUT 180)
+endfunction()
+
+hoistmar_e2e_test(modules modules.sh $<TARGET_FILE:hoistmar>
+  $<$<TARGET_EXISTS:hoistmar-sink-window>:$<TARGET_FILE:hoistmar-sink-window>>
+  $<$<TARGET_EXISTS:hoistmar-sink-terminal>:$<TARGET_FILE:hoistmar-sink-terminal>>)
+hoistmar_e2e_test(choice choice.sh $<TARGET_FILE:hoistmar>)
+
+if(TARGET hoistmar-sink-window)
+  hoistmar_e2e_test(window window.sh $<TARGET_FILE:hoistmar>)
+  hoistmar_e2e_test(window_keys keys.sh window $<TARGET_FILE:hoistmar-key-echo>
+    $<TARGET_FILE:hoistmar-sink-window>)
+endif()
+
+if(TARGET hoistmar-sink-terminal)
+  hoistmar_e2e_test(terminal terminal.sh $<TARGET_FILE:hoistmar>)
+  hoistmar_e2e_test(terminal_keys keys.sh terminal $<TARGET_FILE:hoistmar-key-echo>
+    $<TARGET_FILE:hoistmar-sink-terminal>)
+endif()

@@ -1,0 +1,28 @@
+// What the parts of the graphics library share among themselves and nobody else uses:
+// the last result for graphresult(), font registration, state resets, the one-pixel line
+// the stroked font draws with, and the polygon fill without its outline (for the tests).
+#pragma once
+
+#include <cstdint>
+
+// Records a result for the next graphresult().
+void SetGraphResult(int result);
+
+// Whether registerbgifont has made the stroked triplex font available.
+bool TriplexRegistered();
+
+// Puts the drawing and text state back as initgraph leaves it: colour 15, solid fill in
+// 15, solid one-pixel lines; the default font (which this library does not draw),
+// size 1, left/top justification.
+void ResetDrawingState();
+void ResetTextState();
+
+// The inside of fillpoly's polygon in the fill colour, without its outline.
+void FillPolygonInterior(int numpoints, const int16_t* polypoints);
+
+// A one-pixel line in the drawing colour, whatever the line style: the font's strokes.
+void DrawThinLine(int x1, int y1, int x2, int y2);
+
+// PresentXRGB's portable conversion, which PresentXRGB uses where the processor has no
+// faster one; for the tests, which compare the two.
+void PresentXRGBPortable(uint32_t* pixels);

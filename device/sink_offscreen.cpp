@@ -1,0 +1,19 @@
+// The off-screen sink: graphics mode without a display. Pictures are not kept (the
+// adapter holds the screen), and a wait for a key ends at once with Escape, so a program
+// that waits for a key never blocks under it.
+#include "device/sink_offscreen.h"
+
+namespace {
+
+constexpr int kEscape = 0x1B;
+
+int Open() { return 0; }
+void Present(const uint32_t* /*pixels*/) {}
+int ReadKey() { return kEscape; }
+void Close() {}
+
+const HoistmarSink kOffscreen = {"offscreen", Open, Present, ReadKey, Close};
+
+}  // namespace
+
+const HoistmarSink* OffscreenSink() { return &kOffscreen; }

@@ -1,0 +1,8 @@
+// A sink that shows nothing: for the export tool and the tests, which read the picture
+// from the adapter themselves. Install it with UseSink(OffscreenSink()) before initgraph.
+#pragma once
+
+#include "device/sink.h"
+
+// Always opens; present keeps nothing; every key read is Escape (0x1B).
+const HoistmarSink* OffscreenSink();

@@ -1,0 +1,135 @@
+// hoistmar-shot, run as a program: its statuses and messages, the files it names, their
+// scale, and pictures equal to the same flags painted in the same order in process.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/viewer.h"
+#include "device/adapter.h"
+#include "device/bgi.h"
+#include "device/png_image.h"
+#include "device/sink_loader.h"
+#include "device/sink_offscreen.h"
+#include "flags/flags.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ShotRun {
+    int status;
+    std::string errors;  // standard error
+};
+
+class ShotTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = fs::temp_directory_path() /
+                  ("hoistmar_shot_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    ShotRun Shot(const std::string& arguments) const {
+        const fs::path errors = folder_ / "stderr.txt";
+        const std::string command = std::string(HOISTMAR_SHOT) + " " + arguments + " >/dev/null 2>" + errors.string();
+        const int raw = std::system(command.c_str());
+        std::ifstream in(errors);
+        std::stringstream text;
+        text << in.rdbuf();
+        fs::remove(errors);
+        return ShotRun{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, text.str()};
+    }
+    std::string Out() const { return "--out " + folder_.string(); }
+    size_t FileCount() const {
+        return static_cast<size_t>(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()));
+    }
+    fs::path folder_;
+};
+
+// The screen after painting `keys` in order in this process, as the tool should see it.
+std::vector<uint32_t> PaintInProcess(const std::vector<const char*>& keys, bool title) {
+    UseSink(OffscreenSink());
+    EXPECT_EQ(StartGraphics(), 0);
+    for (const char* key : keys) {
+        for (int i = 0; PRIDE_FLAGS[i] != nullptr; ++i) {
+            if (PRIDE_FLAGS[i]->match(key)) ShowFlag(PRIDE_FLAGS[i], title ? 1 : 0);
+        }
+    }
+    std::vector<uint32_t> picture(640 * 480);
+    PresentXRGB(picture.data());
+    closegraph();
+    UseSink(nullptr);
+    return picture;
+}
+
+TEST_F(ShotTest, UnknownNamesAreAllNamedAndNothingIsDrawn) {
+    const ShotRun run = Shot(Out() + " trans no-such-flag bisexual also-missing");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.errors, "hoistmar-shot: unknown flag: no-such-flag\nhoistmar-shot: unknown flag: also-missing\n");
+    EXPECT_EQ(FileCount(), 0u) << "names are checked before anything is drawn";
+}
+
+TEST_F(ShotTest, BadOptionsGiveTheUsageLine) {
+    constexpr const char* kBad[] = {"--scale 0 trans", "--scale 9 trans", "--scale x trans", "--bogus trans",
+                                    "--out", "", "--title"};
+    for (const char* arguments : kBad) {
+        const ShotRun run = Shot(Out() + " " + arguments);
+        EXPECT_EQ(run.status, 2) << arguments;
+        EXPECT_EQ(run.errors, "usage: hoistmar-shot [--title] [--scale N] [--out DIR] NAME...\n") << arguments;
+    }
+    EXPECT_EQ(FileCount(), 0u);
+}
+
+TEST_F(ShotTest, AFolderThatCannotBeWrittenGetsOneLine) {
+    const std::string missing = (folder_ / "missing").string();
+    const ShotRun run = Shot("--out " + missing + " trans");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.errors, "hoistmar-shot: cannot write " + missing + "/trans.png: No such file or directory\n");
+}
+
+TEST_F(ShotTest, ScaledFileIsTheFlagEnlarged) {
+    ASSERT_EQ(Shot(Out() + " --scale 2 TRANS").status, 0) << "names match ignoring case";
+    PngPicture picture;
+    ASSERT_TRUE(ReadPng((folder_ / "trans.png").string(), &picture).ok);
+    ASSERT_EQ(picture.width, 1280);
+    ASSERT_EQ(picture.height, 960);
+    const std::vector<uint32_t> expected = PaintInProcess({"trans"}, false);
+    for (int y = 0; y < 960; ++y) {
+        for (int x = 0; x < 1280; ++x) {
+            ASSERT_EQ(picture.pixels[y * 1280 + x], expected[(y / 2) * 640 + x / 2]) << x << "," << y;
+        }
+    }
+}
+
+TEST_F(ShotTest, FlagsArePaintedInOrderOnOneScreenWithTheirTitles) {
+    // An alias (of "ps/2"), a picture flag loading all 16 registers, then a stripe flag.
+    ASSERT_EQ(Shot(Out() + " --title ps2 crab-pride bisexual").status, 0);
+    PngPicture last;
+    ASSERT_TRUE(ReadPng((folder_ / "bisexual.png").string(), &last).ok);
+    EXPECT_EQ(last.pixels, PaintInProcess({"ps2", "crab-pride", "bisexual"}, true));
+    PngPicture first;
+    ASSERT_TRUE(ReadPng((folder_ / "ps_2.png").string(), &first).ok);
+    EXPECT_EQ(first.pixels, PaintInProcess({"ps2"}, true));
+    EXPECT_EQ(FileCount(), 3u);
+}
+
+TEST_F(ShotTest, AllWritesTheWholeCatalogueWithSlashesReplaced) {
+    ASSERT_EQ(Shot(Out() + " all").status, 0);
+    EXPECT_EQ(FileCount(), static_cast<size_t>(kFlagCount));
+    for (int i = 0; PRIDE_FLAGS[i] != nullptr; ++i) {
+        std::string file = PRIDE_FLAGS[i]->shortname;
+        for (char& c : file) c = c == '/' ? '_' : c;
+        EXPECT_TRUE(fs::exists(folder_ / (file + ".png"))) << file;
+    }
+    EXPECT_TRUE(fs::exists(folder_ / "ps_2.png"));
+}
+
+}  // namespace

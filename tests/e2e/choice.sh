@@ -1,0 +1,72 @@
+#!/bin/bash
+# Which sink shows the picture. With neither a window system nor a terminal, or with a
+# HOISTMAR_DISPLAY that names no usable sink, "hoistmar trans" prints "Graphics error:
+# Graphics hardware not detected" and ends with status 0 at once. In a terminal a window
+# system that does not answer is passed over for the terminal, HOISTMAR_DISPLAY=terminal
+# chooses the terminal although a window system answers, and without HOISTMAR_DISPLAY a
+# window system that answers is chosen over the terminal.
+# Usage: choice.sh HOISTMAR
+set -u
+source "$(dirname "$0")/common.sh"
+readonly HOISTMAR=$1
+readonly NOT_DETECTED="Graphics error: Graphics hardware not detected"
+
+# An X display nobody serves.
+dead_display() {
+    local n
+    for n in $(seq 90 199); do
+        [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] || { echo ":$n"; return; }
+    done
+}
+readonly DEAD_DISPLAY=$(dead_display)
+no_leak_checks_under_sdl
+
+# --- No display and no terminal: standard input /dev/null, output to a file ---
+no_sink_cases=(
+    # environment
+    ""
+    "HOISTMAR_DISPLAY=window"
+    "HOISTMAR_DISPLAY=terminal"
+    "HOISTMAR_DISPLAY=bogus"
+    "DISPLAY=$DEAD_DISPLAY"
+)
+for environment in "${no_sink_cases[@]}"; do
+    timeout 10 env $environment "$HOISTMAR" trans </dev/null >"$WORK_DIR/out" 2>"$WORK_DIR/err"
+    status=$?
+    [[ $status == 0 ]] || fail "[$environment] status $status, not 0"
+    [[ $(cat "$WORK_DIR/out") == "$NOT_DETECTED" ]] || fail "[$environment] printed: $(cat "$WORK_DIR/out")"
+done
+
+command -v tmux >/dev/null || { echo "SKIP: tmux is not installed; the terminal cases did not run"; exit $SKIP_STATUS; }
+start_tmux
+
+# A forced display that names no sink is not replaced by the terminal.
+run_in_pane "HOISTMAR_DISPLAY=bogus $HOISTMAR trans"
+[[ $(pane_status) == 0 ]] || fail "HOISTMAR_DISPLAY=bogus: status $(pane_status)"
+pane_text_has "^$NOT_DETECTED\$" || fail "HOISTMAR_DISPLAY=bogus in a terminal: $(pane_text)"
+
+# A window system that does not answer: the terminal.
+run_in_pane "DISPLAY=$DEAD_DISPLAY $HOISTMAR trans"
+eventually pane_shows_trans || fail "with a dead DISPLAY the terminal does not show the picture"
+in_tmux send-keys -t e2e Space
+[[ $(pane_status) == 0 ]] || fail "with a dead DISPLAY: status $(pane_status)"
+
+if ! command -v Xvfb >/dev/null || ! command -v import >/dev/null || ! command -v xdotool >/dev/null; then
+    echo "SKIP: Xvfb, xdotool or imagemagick is not installed; the window cases did not run"
+    exit $SKIP_STATUS
+fi
+start_xvfb
+
+# HOISTMAR_DISPLAY=terminal although a window system answers.
+run_in_pane "DISPLAY=$DISPLAY HOISTMAR_DISPLAY=terminal $HOISTMAR trans"
+eventually pane_shows_trans || fail "HOISTMAR_DISPLAY=terminal does not show the picture in the terminal"
+in_tmux send-keys -t e2e Space
+[[ $(pane_status) == 0 ]] || fail "HOISTMAR_DISPLAY=terminal: status $(pane_status)"
+
+# A window system that answers wins over the terminal.
+run_in_pane "DISPLAY=$DISPLAY $HOISTMAR trans"
+eventually screen_shows 320,48=#5BCEFA 320,240=#FFFFFF || fail "with a live DISPLAY no window shows the picture"
+pane_flag_is alternate_on 0 || fail "with a live DISPLAY the terminal was taken as well"
+xdotool key space
+[[ $(pane_status) == 0 ]] || fail "with a live DISPLAY: status $(pane_status)"
+echo "PASS"

@@ -1,0 +1,135 @@
+#!/bin/bash
+# The key maps of the sinks, through real key presses: each row of a table is pressed and
+# hoistmar-key-echo must read the PC code of the row (a character code, or 0x100 | the
+# scan code of an extended key). Terminal keys are pressed with tmux send-keys (tmux's own
+# xterm encodings, and raw bytes for the other encodings a terminal may send); window keys
+# with xdotool under Xvfb.
+# Usage: keys.sh terminal|window KEY_ECHO MODULE
+set -u
+source "$(dirname "$0")/common.sh"
+readonly SINK=$1 KEY_ECHO=$2 MODULE=$3
+readonly LOG=$WORK_DIR/keys.log
+
+terminal_keys=(
+    # tmux key, or hex bytes    code
+    "Left                       0x14b"
+    "Right                      0x14d"
+    "Up                         0x148"
+    "Down                       0x150"
+    "Home                       0x147"
+    "End                        0x14f"
+    "PPage                      0x149"
+    "NPage                      0x151"
+    "IC                         0x152"
+    "DC                         0x153"
+    "F1                         0x13b"
+    "F2                         0x13c"
+    "F5                         0x13f"
+    "F6                         0x140"
+    "F10                        0x144"
+    "Enter                      0xd"
+    "C-j                        0xd"
+    "Escape                     0x1b"
+    "BSpace                     0x8"
+    "Tab                        0x9"
+    "Space                      0x20"
+    "a                          0x61"
+    "A                          0x41"
+    "C-a                        0x1"
+    "C-z                        0x1a"
+    "hex:1b4f41                 0x148"
+    "hex:1b4f50                 0x13b"
+    "hex:1b5b5b41               0x13b"
+    "hex:1b5b5b45               0x13f"
+    "hex:1b5b313b3544           0x14b"
+    "hex:1b5b377e               0x147"
+    "hex:1b5b387e               0x14f"
+    "hex:c3a9                   0xe9"
+    "hex:1b5b39397e             -"
+    "hex:7e                     0x7e"
+)
+
+window_keys=(
+    # xdotool key               code
+    "Left                       0x14b"
+    "Right                      0x14d"
+    "Up                         0x148"
+    "Down                       0x150"
+    "Home                       0x147"
+    "End                        0x14f"
+    "Prior                      0x149"
+    "Next                       0x151"
+    "Insert                     0x152"
+    "Delete                     0x153"
+    "F1                         0x13b"
+    "F2                         0x13c"
+    "F10                        0x144"
+    "Return                     0xd"
+    "KP_Enter                   0xd"
+    "Escape                     0x1b"
+    "BackSpace                  0x8"
+    "Tab                        0x9"
+    "space                      0x20"
+    "a                          0x61"
+    "shift+a                    0x41"
+    "shift+1                    0x21"
+    "ctrl+a                     0x1"
+    "Shift_L                    -"
+    "Control_L                  -"
+    "b                          0x62"
+)
+
+press_in_terminal() {
+    if [[ $1 == hex:* ]]; then
+        in_tmux send-keys -t e2e -H $(fold -w2 <<<"${1#hex:}")
+    else
+        in_tmux send-keys -t e2e "$1"
+    fi
+}
+
+press_in_window() { xdotool key "$1"; }
+
+case $SINK in
+    terminal)
+        need tmux
+        start_tmux
+        run_in_pane "$KEY_ECHO $MODULE $LOG"
+        table=("${terminal_keys[@]}")
+        press=press_in_terminal
+        ;;
+    window)
+        need Xvfb xdotool
+        start_xvfb
+        "$KEY_ECHO" "$MODULE" "$LOG" &
+        ECHO_PID=$!
+        table=("${window_keys[@]}")
+        press=press_in_window
+        ;;
+    *) fail "no sink called $SINK" ;;
+esac
+eventually grep -q ready "$LOG" 2>/dev/null || fail "hoistmar-key-echo did not start"
+
+# A key whose code is "-" gives none: the next row's key must be the next code read.
+expected=()
+for row in "${table[@]}"; do
+    read -r key code <<<"$row"
+    $press "$key"
+    # More than the Escape timeout, so that each key arrives as a press of its own.
+    sleep 0.15
+    [[ $code == - ]] || expected+=("$code")
+done
+$press q
+eventually grep -q -x 0x71 "$LOG" || fail "hoistmar-key-echo did not end"
+if [[ $SINK == window ]]; then
+    wait "$ECHO_PID" || fail "hoistmar-key-echo ended with status $?"
+else
+    [[ $(pane_status) == 0 ]] || fail "hoistmar-key-echo ended with status $(pane_status): $(pane_text)"
+fi
+
+actual=$(sed 1d "$LOG")
+wanted=$(printf '%s\n' "${expected[@]}" 0x71)
+if [[ $actual != "$wanted" ]]; then
+    diff <(echo "$wanted") <(echo "$actual") | sed 's/^/  /'
+    fail "the $SINK key map gave other codes (< expected, > read)"
+fi
+echo "PASS"

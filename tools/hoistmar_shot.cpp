@@ -1,0 +1,152 @@
+// hoistmar-shot: renders flags to PNG files, without a display.
+//
+//   hoistmar-shot [--title] [--scale N] [--out DIR] NAME...
+//
+// NAME is a flag's key or alias, matched as the program matches its argument, or "all"
+// for the whole catalogue in table order. Every name is checked before anything is
+// drawn. The flags are painted in the order given on one emulated screen that starts as
+// after mode set-up and is never cleared, colour registers carrying over from flag to
+// flag: what a slideshow visiting them in that order shows. --title writes each title as
+// the slideshow does. Each flag goes to DIR/KEY.png ('/' in a key becomes '_'),
+// 640 N x 480 N pixels for --scale N (1 to 8, default 1), written whole or not at all.
+//
+// Exit status: 0 when every file was written; 1 when a file cannot be written; 2 for bad
+// options or an unknown name; a fatal drawing error ends it with the program's own status.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/viewer.h"
+#include "device/bgi.h"
+#include "device/png_image.h"
+#include "device/sink_loader.h"
+#include "device/sink_offscreen.h"
+#include "flags/flags.h"
+
+namespace {
+
+constexpr int kExitWritten = 0;
+constexpr int kExitCannotWrite = 1;
+constexpr int kExitUsage = 2;
+constexpr const char* kAllKeyword = "all";
+constexpr const char* kUsage = "usage: hoistmar-shot [--title] [--scale N] [--out DIR] NAME...\n";
+
+struct Options {
+    bool title = false;
+    int scale = 1;
+    std::string folder;  // empty: the current folder
+    std::vector<const char*> names;
+};
+
+bool ParseScale(const char* text, int* scale) {
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || value < kMinimumPngScale || value > kMaximumPngScale) return false;
+    *scale = static_cast<int>(value);
+    return true;
+}
+
+// The value of an option given as "--name VALUE" or "--name=VALUE"; null if it has none.
+const char* OptionValue(const char* name, int argc, char** argv, int* i) {
+    const size_t length = std::strlen(name);
+    const char* argument = argv[*i];
+    if (std::strncmp(argument, name, length) != 0) return nullptr;
+    if (argument[length] == '=') return argument + length + 1;
+    if (argument[length] != '\0' || *i + 1 >= argc) return nullptr;
+    return argv[++*i];
+}
+
+bool IsOption(const char* argument, const char* name) {
+    const size_t length = std::strlen(name);
+    return std::strncmp(argument, name, length) == 0 && (argument[length] == '\0' || argument[length] == '=');
+}
+
+// False when an option is unknown or badly formed.
+bool ParseOptions(int argc, char** argv, Options* options) {
+    bool only_names = false;
+    for (int i = 1; i < argc; ++i) {
+        const char* argument = argv[i];
+        if (only_names || argument[0] != '-') {
+            options->names.push_back(argument);
+        } else if (std::strcmp(argument, "--") == 0) {
+            only_names = true;
+        } else if (std::strcmp(argument, "--title") == 0) {
+            options->title = true;
+        } else if (IsOption(argument, "--scale")) {
+            const char* value = OptionValue("--scale", argc, argv, &i);
+            if (value == nullptr || !ParseScale(value, &options->scale)) return false;
+        } else if (IsOption(argument, "--out")) {
+            const char* value = OptionValue("--out", argc, argv, &i);
+            if (value == nullptr || value[0] == '\0') return false;
+            options->folder = value;
+        } else {
+            return false;
+        }
+    }
+    return !options->names.empty();
+}
+
+const Flag* FindFlag(const char* name) {
+    for (int i = 0; PRIDE_FLAGS[i] != nullptr; ++i) {
+        if (PRIDE_FLAGS[i]->match(name)) return PRIDE_FLAGS[i];
+    }
+    return nullptr;
+}
+
+// The flags to paint, in order; false after naming every unknown name.
+bool ResolveNames(const std::vector<const char*>& names, std::vector<const Flag*>* flags) {
+    bool all_known = true;
+    for (const char* name : names) {
+        if (const Flag* flag = FindFlag(name)) {
+            flags->push_back(flag);
+        } else if (EqualIgnoringAsciiCase(name, kAllKeyword)) {
+            for (int i = 0; PRIDE_FLAGS[i] != nullptr; ++i) flags->push_back(PRIDE_FLAGS[i]);
+        } else {
+            std::fprintf(stderr, "hoistmar-shot: unknown flag: %s\n", name);
+            all_known = false;
+        }
+    }
+    return all_known;
+}
+
+std::string OutputPath(const std::string& folder, const char* key) {
+    std::string file = key;
+    for (char& c : file) {
+        if (c == '/') c = '_';
+    }
+    file += ".png";
+    if (folder.empty()) return file;
+    return folder.back() == '/' ? folder + file : folder + "/" + file;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (!ParseOptions(argc, argv, &options)) {
+        std::fputs(kUsage, stderr);
+        return kExitUsage;
+    }
+    std::vector<const Flag*> flags;
+    if (!ResolveNames(options.names, &flags)) return kExitUsage;
+
+    UseSink(OffscreenSink());
+    if (StartGraphics() != 0) {
+        std::fputc('\n', stdout);
+        return kExitCannotWrite;
+    }
+    for (const Flag* flag : flags) {
+        ShowFlag(flag, options.title ? 1 : 0);
+        const std::string path = OutputPath(options.folder, flag->shortname);
+        const PngStatus status = WriteScreenPng(path, options.scale);
+        if (!status.ok) {
+            closegraph();
+            std::fprintf(stderr, "hoistmar-shot: cannot write %s: %s\n", path.c_str(), status.error.c_str());
+            return kExitCannotWrite;
+        }
+    }
+    closegraph();
+    return kExitWritten;
+}
