@@ -138,18 +138,19 @@ struct Bounds {
     unsigned char* oend;
 };
 
-// True when the sequence at `ip` can be decoded by FastSequence: a literal run shorter than 15
-// and room in both buffers for its 16-byte move, its offset and a short match's 18 bytes.
-bool FitsFastSequence(const unsigned char* ip, const unsigned char* op, const Bounds& b) {
-    return b.iend - ip >= kFastInputMargin && b.oend - op >= kFastOutputMargin && SHR4TABLE[*ip] < kLengthContinues;
+// True when a sequence whose literal run is `literals` long can be decoded by FastSequence: a
+// run shorter than 15 and room in both buffers for its 16-byte move, its offset and a short
+// match's 18 bytes.
+bool FitsFastSequence(std::size_t literals, const unsigned char* ip, const unsigned char* op, const Bounds& b) {
+    return literals < kLengthContinues && b.iend - ip >= kFastInputMargin && b.oend - op >= kFastOutputMargin;
 }
 
 // Decodes one sequence that FitsFastSequence: the literal run is moved as one 16-byte unit
 // whatever its length, and it cannot be the last sequence (it ends well before the block
 // does), so the end test is left out. False when the match breaks a bound.
-bool FastSequence(const unsigned char*& ip, unsigned char*& op, const Bounds& b) {
-    const unsigned token = *ip++;
-    const std::size_t literals = SHR4TABLE[token];
+bool FastSequence(unsigned token, std::size_t literals, const unsigned char*& ip, unsigned char*& op,
+                  const Bounds& b) {
+    ++ip;
     std::memcpy(op, ip, kWideCopy);
     op += literals;
     ip += literals;
@@ -213,8 +214,10 @@ uint16_t LZ4_Decompress(const unsigned char* in, unsigned char* out, uint32_t ou
     unsigned char* op = out;
     const Bounds bounds{ip + block_size, out, out + out_capacity};
     while (ip < bounds.iend) {
-        if (FitsFastSequence(ip, op, bounds)) [[likely]] {
-            if (!FastSequence(ip, op, bounds)) break;
+        const unsigned token = *ip;
+        const std::size_t literals = SHR4TABLE[token];
+        if (FitsFastSequence(literals, ip, op, bounds)) [[likely]] {
+            if (!FastSequence(token, literals, ip, op, bounds)) break;
         } else if (!CarefulSequence(ip, op, bounds)) {
             break;
         }
