@@ -26,6 +26,8 @@ endif()
 
 if(TARGET hoistmar-sink-terminal)
   hoistmar_e2e_test(terminal terminal.sh $<TARGET_FILE:hoistmar>)
+  hoistmar_e2e_test(terminal_images terminal_images.sh $<TARGET_FILE:hoistmar>
+    $<TARGET_FILE:hoistmar-shot>)
   hoistmar_e2e_test(terminal_keys keys.sh terminal $<TARGET_FILE:hoistmar-key-echo>
     $<TARGET_FILE:hoistmar-sink-terminal>)
 endif()
