@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "device/adapter.h"
+
 namespace {
 
 constexpr int kEscape = 0x1B;
@@ -22,7 +24,10 @@ int ReadKey() {
 }
 void Close() {
     ++g_sink->closes;
-    if (g_sink->announce_close) {
+    if (g_sink->announce_map_mask) {
+        std::printf("[closed %02X]", adapter().map_mask);
+        std::fflush(stdout);
+    } else if (g_sink->announce_close) {
         std::printf("[closed]");
         std::fflush(stdout);
     }

@@ -14,6 +14,7 @@ struct ScriptedSink {
     int opens = 0;
     int closes = 0;
     bool announce_close = false;                  // write "[closed]" to stdout on close
+    bool announce_map_mask = false;               // and the map mask then: "[closed 0F]"
 };
 
 // Installs a fresh scripted sink with UseSink and returns it; the script runs out as Escape.
