@@ -40,15 +40,20 @@
 // fills solid, a line style other than 0 draws solid, and a thickness other than 3 is 1.
 //
 // How it is made fast without changing a pixel:
+//  - spans of one or two bytes are read-modify-writes of those bytes in the four planes;
+//    longer ones are written in 16-byte blocks, masked at the ends (SSE2, which every
+//    x86-64 processor has; elsewhere bytes and a few fixed-size stores between);
 //  - a polygon is scanned with an active edge list: edges sorted by their first row once,
 //    each edge stepping its crossing by a quotient and a remainder from row to row (the
-//    exact ceiling, no division per row), the crossings kept in order by insertion sort;
-//  - an x-major line is walked run by run (the columns of one row at a time), where the
-//    run ends are the exact inverse of the nearest-row rule;
+//    exact ceiling, no division per row), the crossings kept in order by insertion sort,
+//    and rows crossed by just two edges stepped in a tight loop;
+//  - a line is walked run by run (the columns of one row at a time): the run ends are the
+//    exact inverse of the nearest-row rule, stepped the same way;
 //  - fillpoly with the outline in the fill colour (how the program always calls it)
-//    gathers each row's outline runs first and writes the union of fill and outline as
-//    one span where they touch: the pixels a fill followed by its outline would leave;
-//  - an ellipse computes each half width once, from the previous row's.
+//    gathers the outline by row first and writes each row's fill with the outline runs
+//    that touch it as one span: the pixels a fill followed by its outline would leave;
+//  - an ellipse computes each half width once, from the previous row's;
+//  - 128-bit arithmetic only where far-off coordinates need it, once per shape or line.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -56,6 +61,10 @@
 #include <cstring>
 #include <iterator>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "device/adapter.h"
 #include "device/bgi.h"
@@ -79,55 +88,182 @@ struct DrawState {
 };
 DrawState g_state;
 
+// The adapter is one object for the life of the process; taking its address once keeps a
+// function call out of every span.
+Adapter& g_adapter = adapter();
+
 // --- Spans -----------------------------------------------------------------------------
 
-// Sets `count` bytes (0 <= count < 80) to `value`. A row's inner bytes are few, and a few
-// overlapping fixed-size stores (which the compiler makes single moves) cost less than
-// calling memset for them.
+// Sets `count` bytes (0 <= count < 80) to `value` with a few fixed-size stores (which
+// the compiler makes single moves), overlapping rather than looping: cheaper than a call
+// to memset for the few inner bytes of a row. For processors without SSE2.
 inline void FillRowBytes(uint8_t* bytes, int count, uint8_t value) {
     if (count >= 16) {
-        for (int i = 0; i + 16 < count; i += 16) std::memset(bytes + i, value, 16);
-        std::memset(bytes + count - 16, value, 16);
+        const int end = count - 16;
+        std::memset(bytes, value, 16);
+        std::memset(bytes + std::min(16, end), value, 16);
+        std::memset(bytes + std::min(32, end), value, 16);
+        std::memset(bytes + std::min(48, end), value, 16);
+        std::memset(bytes + end, value, 16);
     } else if (count >= 8) {
         std::memset(bytes, value, 8);
         std::memset(bytes + count - 8, value, 8);
     } else if (count >= 4) {
         std::memset(bytes, value, 4);
         std::memset(bytes + count - 4, value, 4);
-    } else {
-        for (int i = 0; i < count; ++i) bytes[i] = value;
+    } else if (count >= 2) {
+        std::memset(bytes, value, 2);
+        std::memset(bytes + count - 2, value, 2);
+    } else if (count == 1) {
+        bytes[0] = value;
     }
 }
 
 // 0xFF where the slot has bit `plane`, else 0x00: what a plane's bytes hold in the slot's colour.
 inline uint8_t PlaneBits(uint8_t slot, int plane) { return static_cast<uint8_t>(-((slot >> plane) & 1)); }
 
-inline void Merge(uint8_t& byte, uint8_t bits, uint8_t mask) {
-    byte = static_cast<uint8_t>((byte & ~mask) | (bits & mask));
+// `byte` with the bits of `mask` taken from `bits`.
+inline uint8_t Merged(uint8_t byte, uint8_t bits, uint8_t mask) {
+    return static_cast<uint8_t>((byte & ~mask) | (bits & mask));
+}
+
+#if defined(__SSE2__)
+// Spans of three bytes or more are written in 16-byte blocks: one read-modify-write per
+// plane at each end, with the pixel mask, and plain stores between. Stores are what a
+// span costs, and this makes half as many as end bytes, inner bytes and a memset. An end
+// block may reach past its row, even past the screen when the span is short; bytes
+// outside the span are written back as read, and a block never leaves its 64 KiB plane
+// (38,400 + 16 < 65,536). End blocks that overlap overlap inside the span, where both
+// write the slot's bits, so all reads can come before the writes.
+constexpr int kBlockBytes = 16;
+
+constexpr int kBlockPixels = 8 * kBlockBytes;
+
+// A 16-byte block's bytes where pixels `from` (0..7) onwards, or pixels up to `to`
+// (0..127), are set; leftmost pixel in the most significant bit of the first byte.
+struct BlockMasks {
+    alignas(16) uint8_t from[8][kBlockBytes];
+    alignas(16) uint8_t to[kBlockPixels][kBlockBytes];
+};
+constexpr BlockMasks kBlockMasks = [] {
+    BlockMasks m{};
+    for (int pixel = 0; pixel < kBlockPixels; ++pixel) {
+        const uint8_t bit = static_cast<uint8_t>(0x80 >> (pixel % 8));
+        for (int from = 0; from < 8; ++from) {
+            if (pixel >= from) m.from[from][pixel / 8] |= bit;
+        }
+        for (int to = pixel; to < kBlockPixels; ++to) m.to[to][pixel / 8] |= bit;
+    }
+    return m;
+}();
+
+// Pixels from..to (from < 8, from <= to < 128) of a 16-byte block.
+inline __m128i BlockMask(int from, int to) {
+    return _mm_and_si128(_mm_load_si128(reinterpret_cast<const __m128i*>(kBlockMasks.from[from])),
+                         _mm_load_si128(reinterpret_cast<const __m128i*>(kBlockMasks.to[to])));
+}
+
+inline __m128i LoadBlock(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+inline void StoreBlock(uint8_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+inline __m128i Blend(__m128i old, __m128i bits, __m128i mask) {
+    return _mm_or_si128(_mm_andnot_si128(mask, old), _mm_and_si128(mask, bits));
+}
+
+// Columns x0..x1 of the row at `offset`, up to 16 bytes: a block per plane.
+inline void WriteOneBlockSpan(int offset, int x0, int x1, uint8_t slot) {
+    const int first = x0 >> 3;
+    const __m128i mask = BlockMask(x0 & 7, x1 - 8 * first);
+    Adapter& a = g_adapter;
+    __m128i old[kPlaneCount];
+    for (int plane = 0; plane < kPlaneCount; ++plane) old[plane] = LoadBlock(a.planes[plane] + offset + first);
+    for (int plane = 0; plane < kPlaneCount; ++plane) {
+        const __m128i bits = _mm_set1_epi8(static_cast<char>(PlaneBits(slot, plane)));
+        StoreBlock(a.planes[plane] + offset + first, Blend(old[plane], bits, mask));
+    }
+}
+
+// Columns x0..x1 of the row at `offset`, more than 16 bytes: an end block at each end
+// and what lies between.
+inline void WriteLongBlockSpan(int offset, int x0, int x1, uint8_t slot) {
+    const int first = x0 >> 3, last = x1 >> 3;
+    const int tail = last - (kBlockBytes - 1);  // the last block's first byte
+    const __m128i head_mask = BlockMask(x0 & 7, 127);
+    const __m128i tail_mask = BlockMask(0, x1 - 8 * tail);
+    Adapter& a = g_adapter;
+    __m128i head_old[kPlaneCount], tail_old[kPlaneCount];
+    for (int plane = 0; plane < kPlaneCount; ++plane) {
+        head_old[plane] = LoadBlock(a.planes[plane] + offset + first);
+        tail_old[plane] = LoadBlock(a.planes[plane] + offset + tail);
+    }
+    const bool has_middle = last - first + 1 > 2 * kBlockBytes;
+    // Between the end blocks lie at most 48 bytes: three stores, the later ones moved
+    // back so as to end where the last block begins, the same stores whatever the count.
+    const int middle_end = last - (2 * kBlockBytes - 1);
+    for (int plane = 0; plane < kPlaneCount; ++plane) {
+        uint8_t* row = a.planes[plane] + offset;
+        const __m128i bits = _mm_set1_epi8(static_cast<char>(PlaneBits(slot, plane)));
+        StoreBlock(row + first, Blend(head_old[plane], bits, head_mask));
+        if (has_middle) {
+            StoreBlock(row + std::min(first + 16, middle_end), bits);
+            StoreBlock(row + std::min(first + 32, middle_end), bits);
+            StoreBlock(row + std::min(first + 48, middle_end), bits);
+        }
+        StoreBlock(row + tail, Blend(tail_old[plane], bits, tail_mask));
+    }
+}
+#endif
+
+// Bits of `mask` in byte `offset` of every plane, the four read before any is written.
+inline void WriteByte(int offset, uint8_t mask, uint8_t slot) {
+    Adapter& a = g_adapter;
+    const uint8_t b0 = a.planes[0][offset], b1 = a.planes[1][offset];
+    const uint8_t b2 = a.planes[2][offset], b3 = a.planes[3][offset];
+    a.planes[0][offset] = Merged(b0, PlaneBits(slot, 0), mask);
+    a.planes[1][offset] = Merged(b1, PlaneBits(slot, 1), mask);
+    a.planes[2][offset] = Merged(b2, PlaneBits(slot, 2), mask);
+    a.planes[3][offset] = Merged(b3, PlaneBits(slot, 3), mask);
 }
 
 // Writes columns x0..x1 of row y in every plane; all of it on screen, x0 <= x1. Column x
-// is bit 7 - (x & 7) of byte x >> 3 of the row.
+// is bit 7 - (x & 7) of byte x >> 3 of the row. The planes lie 64 KiB apart, so a load
+// from one plane right after a store to another at the same offset looks to the processor
+// like a load of the stored byte and waits for it; whatever is read of the four planes is
+// therefore read before any is written.
 inline void WriteSpan(int y, int x0, int x1, uint8_t slot) {
     const int first = x0 >> 3, last = x1 >> 3;
     const uint8_t first_mask = static_cast<uint8_t>(0xFF >> (x0 & 7));
     const uint8_t last_mask = static_cast<uint8_t>(0xFF << (7 - (x1 & 7)));
-    Adapter& a = adapter();
     const int offset = y * kBytesPerRow;
-    if (first == last) {
-        const uint8_t mask = first_mask & last_mask;
-        for (int plane = 0; plane < kPlaneCount; ++plane) {
-            Merge(a.planes[plane][offset + first], PlaneBits(slot, plane), mask);
-        }
+    if (first == last) {  // the runs of most lines
+        WriteByte(offset + first, first_mask & last_mask, slot);
         return;
+    }
+    if (last == first + 1) {
+        WriteByte(offset + first, first_mask, slot);
+        WriteByte(offset + last, last_mask, slot);
+        return;
+    }
+#if defined(__SSE2__)
+    if (last - first >= kBlockBytes) {
+        WriteLongBlockSpan(offset, x0, x1, slot);
+    } else {
+        WriteOneBlockSpan(offset, x0, x1, slot);
+    }
+#else
+    Adapter& a = g_adapter;
+    uint8_t head[kPlaneCount], tail[kPlaneCount];
+    for (int plane = 0; plane < kPlaneCount; ++plane) {
+        head[plane] = a.planes[plane][offset + first];
+        tail[plane] = a.planes[plane][offset + last];
     }
     for (int plane = 0; plane < kPlaneCount; ++plane) {
         uint8_t* row = a.planes[plane] + offset;
         const uint8_t bits = PlaneBits(slot, plane);
-        Merge(row[first], bits, first_mask);
+        row[first] = Merged(head[plane], bits, first_mask);
         FillRowBytes(row + first + 1, last - first - 1, bits);
-        Merge(row[last], bits, last_mask);
+        row[last] = Merged(tail[plane], bits, last_mask);
     }
+#endif
 }
 
 // The same, for any coordinates: cut to the screen, nothing when nothing is left.
@@ -141,10 +277,12 @@ inline void FillSpan(int64_t y, int64_t x0, int64_t x1, uint8_t slot) {
 
 // Whole rows y0..y1 (on screen), one contiguous write per plane.
 void FillRows(int y0, int y1, uint8_t slot) {
-    Adapter& a = adapter();
+    Adapter& a = g_adapter;
     const size_t offset = static_cast<size_t>(y0) * kBytesPerRow;
     const size_t bytes = static_cast<size_t>(y1 - y0 + 1) * kBytesPerRow;
-    for (int plane = 0; plane < kPlaneCount; ++plane) std::memset(a.planes[plane] + offset, PlaneBits(slot, plane), bytes);
+    for (int plane = 0; plane < kPlaneCount; ++plane) {
+        std::memset(a.planes[plane] + offset, PlaneBits(slot, plane), bytes);
+    }
 }
 
 // A rectangle, both corners included, in any order and at any coordinates.
@@ -180,6 +318,11 @@ Int CeilDiv(Int numerator, Int denominator) {  // denominator > 0
     return -FloorDiv<Int>(-numerator, denominator);
 }
 
+// Lines of screen size have operands below this, whose products fit 64 bits; far-off
+// lines need 128, which costs a library call per division.
+constexpr int64_t kNarrow = int64_t{1} << 30;
+inline bool Narrow(int64_t v) { return v > -kNarrow && v < kNarrow; }
+
 // A walk of `length` steps along a line's major axis that rises `rise` steps along the
 // minor one (0 <= rise <= length). At step t the minor offset from the start is
 // floor((2 t rise + length) / (2 length)): the nearest, ties rounded up. The walk begins
@@ -189,9 +332,11 @@ class MinorWalk {
 public:
     MinorWalk(int64_t length, int64_t rise, int64_t first) : step2_(2 * rise), period2_(2 * length) {
         if (length == 0) return;
-        const __int128 numerator = static_cast<__int128>(2) * first * rise + length;
-        offset_ = static_cast<int64_t>(numerator / period2_);
-        remainder_ = static_cast<int64_t>(numerator % period2_);
+        if (Narrow(length) && Narrow(rise) && Narrow(first)) {
+            Start<int64_t>(length, rise, first);
+        } else {
+            Start<__int128>(length, rise, first);
+        }
     }
     int64_t offset() const { return offset_; }
     void Advance() {
@@ -203,6 +348,13 @@ public:
     }
 
 private:
+    template <typename Wide>
+    void Start(int64_t length, int64_t rise, int64_t first) {
+        const Wide numerator = Wide{2} * first * rise + length;
+        offset_ = static_cast<int64_t>(numerator / period2_);
+        remainder_ = static_cast<int64_t>(numerator % period2_);
+    }
+
     int64_t step2_, period2_;
     int64_t offset_ = 0, remainder_ = 0;
 };
@@ -218,12 +370,12 @@ public:
             run_end_ = length;
             return;
         }
-        offset_ = static_cast<int64_t>((static_cast<__int128>(2) * first * rise + length) / (2 * length));
         divisor_ = 2 * rise;
-        const __int128 numerator = static_cast<__int128>(2 * offset_ + 1) * length;  // for T(offset + 1)
-        const __int128 next = (numerator + divisor_ - 1) / divisor_;
-        run_end_ = static_cast<int64_t>(next) - 1;
-        excess_ = static_cast<int64_t>(next * divisor_ - numerator);
+        if (Narrow(length) && Narrow(rise) && Narrow(first)) {
+            Start<int64_t>(length, rise, first);
+        } else {
+            Start<__int128>(length, rise, first);
+        }
         step_ = (2 * length) / divisor_;
         step_excess_ = (2 * length) % divisor_;
     }
@@ -240,6 +392,15 @@ public:
     }
 
 private:
+    template <typename Wide>
+    void Start(int64_t length, int64_t rise, int64_t first) {
+        offset_ = static_cast<int64_t>((Wide{2} * first * rise + length) / (2 * length));
+        const Wide numerator = Wide{2 * offset_ + 1} * length;  // for T(offset + 1)
+        const Wide next = (numerator + divisor_ - 1) / divisor_;
+        run_end_ = static_cast<int64_t>(next) - 1;
+        excess_ = static_cast<int64_t>(next * divisor_ - numerator);
+    }
+
     int64_t offset_ = 0, run_end_ = 0;
     int64_t divisor_ = 1, excess_ = 0, step_ = 0, step_excess_ = 0;
 };
@@ -336,7 +497,7 @@ void DrawChain(int count, const int16_t* points, bool closed) {
 
 // An interval of columns x0..x1 of one row, on screen.
 struct Interval {
-    int16_t x0, x1;
+    int32_t x0, x1;
 };
 
 // One edge, top end first, crossed by the rows top <= y < bottom (horizontal edges are
@@ -399,23 +560,40 @@ public:
     int first_row() const { return first_row_; }
     int last_row() const { return last_row_; }
 
-    // Row y's intervals [x_left, x_right), in order, to `span`. Rows are taken one after
-    // the other from any row at or above first_row() on.
-    template <typename Span>
-    void Row(int32_t y, Span&& span) {
+    // Rows from y on, at least one and at most up to `last`, with each row's intervals
+    // [x_left, x_right) in order to sink.Inside(y, x_left, x_right) and then
+    // sink.EndRow(y). Returns the row after the last one done. Rows are taken one after
+    // the other from first_row() on. Most rows are crossed by exactly two edges; while
+    // that stays so (no edge starts or ends) the two are stepped in a tight loop, in
+    // local copies that the plane writes cannot be thought to change.
+    template <typename Sink>
+    int32_t Rows(int32_t y, int32_t last, Sink& sink) {
         while (next_ < edges_.size() && FirstRow(edges_[next_]) <= y) {
             Edge& e = edges_[next_++];
             e.StartAt(y);
             active_.push_back(&e);
         }
-        if (active_.size() == 2) {  // most rows: one interval, no sorting
-            const int32_t a = active_[0]->x, b = active_[1]->x;
-            span(std::min(a, b), std::max(a, b));
-        } else {
+        if (active_.size() != 2) {
             SortActiveByCrossing();
-            for (size_t k = 0; k + 1 < active_.size(); k += 2) span(active_[k]->x, active_[k + 1]->x);
+            for (size_t k = 0; k + 1 < active_.size(); k += 2) sink.Inside(y, active_[k]->x, active_[k + 1]->x);
+            sink.EndRow(y);
+            StepActive(y);
+            return y + 1;
         }
+        int32_t stop = std::min({last, active_[0]->bottom - 1, active_[1]->bottom - 1});
+        if (next_ < edges_.size()) stop = std::min(stop, FirstRow(edges_[next_]) - 1);
+        Edge a = *active_[0], b = *active_[1];
+        for (;; ++y) {
+            sink.Inside(y, std::min(a.x, b.x), std::max(a.x, b.x));
+            sink.EndRow(y);
+            if (y == stop) break;
+            a.Advance();
+            b.Advance();
+        }
+        *active_[0] = a;
+        *active_[1] = b;
         StepActive(y);
+        return y + 1;
     }
 
 private:
@@ -455,116 +633,348 @@ PolygonScan g_scan;
 inline bool ClipInterval(int32_t x_left, int32_t x_right, Interval& out) {
     const int32_t x0 = std::max(x_left, 0), x1 = std::min(x_right - 1, kLastColumn);
     if (x0 > x1) return false;
-    out = Interval{static_cast<int16_t>(x0), static_cast<int16_t>(x1)};
+    out = Interval{x0, x1};
     return true;
 }
 
 // The inside of the closed polygon by the even-odd rule, in `slot`.
+struct FillWriter {
+    uint8_t slot;
+    void Inside(int32_t y, int32_t x_left, int32_t x_right) const {
+        Interval i;
+        if (ClipInterval(x_left, x_right, i)) WriteSpan(y, i.x0, i.x1, slot);
+    }
+    void EndRow(int32_t /*y*/) const {}
+};
+
 void FillPolygon(int count, const int16_t* points, uint8_t slot) {
     if (count < 3 || points == nullptr) return;
     if (!g_scan.Begin(count, points)) return;
-    for (int32_t y = g_scan.first_row(); y <= g_scan.last_row(); ++y) {
-        g_scan.Row(y, [&](int32_t x_left, int32_t x_right) {
-            Interval i;
-            if (ClipInterval(x_left, x_right, i)) WriteSpan(y, i.x0, i.x1, slot);
-        });
-    }
+    FillWriter writer{slot};
+    for (int32_t y = g_scan.first_row(); y <= g_scan.last_row();) y = g_scan.Rows(y, g_scan.last_row(), writer);
 }
 
-// An outline's runs gathered by row, clipped to the screen: a list per row, linked
-// through `next`, so that each row's runs can be joined to its fill.
-class RowRuns {
+// T(j) = ceil((2 j - 1) length / (2 rise)) for consecutive j, up or down: the first step
+// of an x-major line whose minor offset reaches j (see RunWalk), without a division per
+// step. Kept as the ceiling and its excess over the exact quotient, times the divisor.
+class RunStarts {
 public:
-    RowRuns() { std::fill(std::begin(head_), std::end(head_), kNone); }
-
-    void operator()(int64_t y, int64_t x0, int64_t x1) {
-        if (y < 0 || y > kLastRow) return;
-        x0 = std::max<int64_t>(x0, 0);
-        x1 = std::min<int64_t>(x1, kLastColumn);
-        if (x0 > x1) return;
-        const int row = static_cast<int>(y);
-        runs_.push_back(Run{{static_cast<int16_t>(x0), static_cast<int16_t>(x1)}, head_[row]});
-        head_[row] = static_cast<int32_t>(runs_.size() - 1);
-        first_row_ = std::min(first_row_, row);
-        last_row_ = std::max(last_row_, row);
+    RunStarts() = default;
+    RunStarts(int64_t length, int64_t rise, int64_t j) : divisor_(2 * rise) {
+        if (Narrow(length) && Narrow(j)) {
+            Start<int64_t>(length, j);
+        } else {
+            Start<__int128>(length, j);
+        }
+        step_ = (2 * length) / divisor_;
+        step_excess_ = (2 * length) % divisor_;
     }
-    bool empty() const { return runs_.empty(); }
-    int first_row() const { return first_row_; }
-    int last_row() const { return last_row_; }
-
-    template <typename Visit>
-    void ForEachInRow(int y, Visit&& visit) const {
-        for (int32_t i = head_[y]; i != kNone; i = runs_[i].next) visit(runs_[i].interval);
+    int64_t value() const { return value_; }
+    // Whether a step carries follows the slope's digits, a pattern no branch predictor
+    // learns, so the carry is a mask (all ones or 0) rather than a branch.
+    void Up() {  // j + 1
+        excess_ -= step_excess_;
+        const int64_t borrow = -static_cast<int64_t>(excess_ < 0);
+        excess_ += borrow & divisor_;
+        value_ += step_ - borrow;
     }
-
-    // Empties the rows used, ready for the next outline.
-    void Clear() {
-        if (!runs_.empty()) std::fill(head_ + first_row_, head_ + last_row_ + 1, kNone);
-        runs_.clear();
-        first_row_ = kScreenRows;
-        last_row_ = -1;
+    void Down() {  // j - 1
+        excess_ += step_excess_;
+        const int64_t carry = -static_cast<int64_t>(excess_ >= divisor_);
+        excess_ -= carry & divisor_;
+        value_ += carry - step_;
     }
 
 private:
-    static constexpr int32_t kNone = -1;
-    struct Run {
-        Interval interval;
-        int32_t next;
-    };
-    std::vector<Run> runs_;
-    int32_t head_[kScreenRows];
-    int first_row_ = kScreenRows, last_row_ = -1;
+    template <typename Wide>
+    void Start(int64_t length, int64_t j) {
+        const Wide numerator = Wide{2 * j - 1} * length;
+        const Wide q = CeilDiv<Wide>(numerator, divisor_);
+        value_ = static_cast<int64_t>(q);
+        excess_ = static_cast<int64_t>(q * divisor_ - numerator);
+    }
+
+    int64_t divisor_ = 1, value_ = 0, excess_ = 0, step_ = 0, step_excess_ = 0;
 };
 
-RowRuns g_outline;
-std::vector<Interval> g_row_intervals;
-
-// Writes the union of a row's intervals, those that overlap or touch as one span.
-void WriteUnion(int y, std::vector<Interval>& intervals, uint8_t slot) {
-    if (intervals.empty()) return;
-    for (size_t i = 1; i < intervals.size(); ++i) {  // by x0; rows have only a few
-        const Interval v = intervals[i];
-        size_t j = i;
-        for (; j > 0 && intervals[j - 1].x0 > v.x0; --j) intervals[j] = intervals[j - 1];
-        intervals[j] = v;
-    }
-    Interval run = intervals[0];
-    for (size_t i = 1; i < intervals.size(); ++i) {
-        const Interval v = intervals[i];
-        if (v.x0 <= run.x1 + 1) {
-            run.x1 = std::max(run.x1, v.x1);
-            continue;
+// A line's pixels a row at a time, top to bottom, as LineRuns draws them: one interval of
+// columns per row, as a line's pixels on one row are always contiguous. A y-major line
+// covers its pixel and `half` columns either side. An x-major line covers on row y the
+// steps whose row lies within `half` of y: the row y1 + sign j is within half of y for
+// j_low <= j < j_low + 2 half + 1, so the steps from T(j_low) to T(j_low + 2 half + 1) - 1,
+// T clamped to the line's 0..length + 1. Both ends move by one j a row; for a one-pixel
+// line one end's new value is the other's old one, so each row steps T once.
+class LineRows {
+public:
+    // False when the line has no pixel on the screen.
+    bool Start(int64_t xa, int64_t ya, int64_t xb, int64_t yb, int half) {
+        const int64_t dx = xb > xa ? xb - xa : xa - xb;
+        const int64_t dy = yb > ya ? yb - ya : ya - yb;
+        x_major_ = dx >= dy;
+        if (x_major_ ? xa > xb : ya > yb) {
+            std::swap(xa, xb);
+            std::swap(ya, yb);
         }
-        WriteSpan(y, run.x0, run.x1, slot);
-        run = v;
+        x1_ = xa;
+        const int64_t top = std::min(ya, yb) - (x_major_ ? half : 0);
+        const int64_t bottom = std::max(ya, yb) + (x_major_ ? half : 0);
+        if (bottom < 0 || top > kLastRow) return false;
+        first_row_ = static_cast<int32_t>(std::max<int64_t>(top, 0));
+        last_row_ = static_cast<int32_t>(std::min<int64_t>(bottom, kLastRow));
+        if (!x_major_) {
+            if (std::max(xa, xb) + half < 0 || std::min(xa, xb) - half > kLastColumn) return false;
+            sign_ = xb >= xa ? 1 : -1;
+            half_ = half;
+            walk_ = MinorWalk(dy, dx, first_row_ - ya);
+            return true;
+        }
+        if (xb < 0 || xa > kLastColumn) return false;
+        length_ = dx;
+        rise_ = dy;
+        sign_ = yb >= ya ? 1 : -1;
+        width_ = 2 * half + 1;
+        j_low_ = (first_row_ - ya) * sign_ - half;
+        if (rise_ > 0) StartWindow();
+        return true;
     }
-    WriteSpan(y, run.x0, run.x1, slot);
-}
+    int32_t first_row() const { return first_row_; }
+    int32_t last_row() const { return last_row_; }
+
+    // visit(y, x0, x1) for every row from first_row() to last_row(), the columns not yet
+    // clipped to the screen. The usual lines get loops of their own, without the tests
+    // of which kind of line this is on every row.
+    template <typename Visit>
+    void ForEachRow(Visit&& visit) const {
+        if (!x_major_) {
+            MinorWalk walk = walk_;
+            for (int32_t y = first_row_;; ++y) {
+                const int64_t x = x1_ + sign_ * walk.offset();
+                visit(y, x - half_, x + half_);
+                if (y == last_row_) return;
+                walk.Advance();
+            }
+        }
+        if (rise_ == 0 || width_ != 1) {  // horizontal or thick: rare enough for the general steps
+            LineRows line = *this;
+            for (int32_t y = first_row_;; ++y) {
+                int64_t x0, x1;
+                line.Columns(x0, x1);
+                visit(y, x0, x1);
+                if (y == last_row_) return;
+                line.Advance();
+            }
+        }
+        // A one-pixel x-major line: one end of a row's run is the other end of the next's.
+        RunStarts lead = lead_;
+        int64_t t_low = t_low_, t_end = t_end_;
+        const int64_t limit = length_ + 1;
+        for (int32_t y = first_row_;; ++y) {
+            visit(y, x1_ + std::clamp<int64_t>(t_low, 0, limit), x1_ + std::clamp<int64_t>(t_end, 0, limit) - 1);
+            if (y == last_row_) return;
+            if (sign_ > 0) {
+                lead.Up();
+                t_low = t_end;
+                t_end = lead.value();
+            } else {
+                lead.Down();
+                t_end = t_low;
+                t_low = lead.value();
+            }
+        }
+    }
+
+    // The current row's columns, not yet clipped to the screen.
+    void Columns(int64_t& x0, int64_t& x1) const {
+        if (!x_major_) {
+            const int64_t x = x1_ + sign_ * walk_.offset();
+            x0 = x - half_;
+            x1 = x + half_;
+        } else if (rise_ == 0) {  // a horizontal line: T(j) is 0 up to j = 0, then past the end
+            x0 = x1_ + (j_low_ <= 0 ? 0 : length_ + 1);
+            x1 = x1_ + (j_low_ + width_ <= 0 ? 0 : length_ + 1) - 1;
+        } else {
+            x0 = x1_ + std::clamp<int64_t>(t_low_, 0, length_ + 1);
+            x1 = x1_ + std::clamp<int64_t>(t_end_, 0, length_ + 1) - 1;
+        }
+    }
+
+    // To the next row down.
+    void Advance() {
+        if (!x_major_) {
+            walk_.Advance();
+            return;
+        }
+        j_low_ += sign_;
+        if (rise_ == 0) return;
+        if (sign_ > 0) {  // both ends go up in j; the end leads
+            lead_.Up();
+            if (width_ == 1) {
+                t_low_ = t_end_;
+            } else {
+                trail_.Up();
+                t_low_ = trail_.value();
+            }
+            t_end_ = lead_.value();
+        } else {  // both go down; the low end leads
+            lead_.Down();
+            if (width_ == 1) {
+                t_end_ = t_low_;
+            } else {
+                trail_.Down();
+                t_end_ = trail_.value();
+            }
+            t_low_ = lead_.value();
+        }
+    }
+
+private:
+    void StartWindow() {
+        const RunStarts at_low(length_, rise_, j_low_), at_end(length_, rise_, j_low_ + width_);
+        t_low_ = at_low.value();
+        t_end_ = at_end.value();
+        lead_ = sign_ > 0 ? at_end : at_low;
+        trail_ = sign_ > 0 ? at_low : at_end;
+    }
+
+    bool x_major_ = true;
+    int64_t x1_ = 0, sign_ = 1;
+    int32_t first_row_ = 0, last_row_ = -1;
+    // x-major
+    int64_t length_ = 0, rise_ = 0, j_low_ = 0;
+    int width_ = 1;                // 2 half + 1
+    int64_t t_low_ = 0, t_end_ = 0;  // T(j_low), T(j_low + width)
+    RunStarts lead_, trail_;
+    // y-major
+    int64_t half_ = 0;
+    MinorWalk walk_{0, 0, 0};
+};
+
+inline bool IsEmpty(Interval i) { return i.x0 > i.x1; }
+
+// Whether two intervals overlap or touch, so that their union is one interval.
+inline bool Joins(Interval a, Interval b) { return a.x0 <= b.x1 + 1 && b.x0 <= a.x1 + 1; }
+
+inline Interval Union(Interval a, Interval b) { return Interval{std::min(a.x0, b.x0), std::max(a.x1, b.x1)}; }
+
+// A polygon's closed outline in one slot, gathered by row before the fill is written:
+// each line is walked on its own, its state in locals, and its run on each row is joined
+// onto one of the row's two intervals (a convex shape has a run at each side), or, when
+// it touches neither and both are taken, written at once. Spans of one slot may be
+// written in any order: only the union counts.
+class OutlineRows {
+public:
+    OutlineRows() { std::fill(std::begin(rows_), std::end(rows_), Pair{kEmpty, kEmpty}); }
+
+    // False when no line has a pixel on screen.
+    bool Gather(int count, const int16_t* points, int half, uint8_t slot) {
+        first_row_ = kScreenRows;
+        last_row_ = -1;
+        for (int i = 0; i < count; ++i) {
+            const int j = i + 1 == count ? 0 : i + 1;
+            LineRows walk;
+            if (!walk.Start(points[2 * i], points[2 * i + 1], points[2 * j], points[2 * j + 1], half)) continue;
+            first_row_ = std::min(first_row_, walk.first_row());
+            last_row_ = std::max(last_row_, walk.last_row());
+            Walk(walk, slot);
+        }
+        return first_row_ <= last_row_;
+    }
+    int32_t first_row() const { return first_row_; }
+    int32_t last_row() const { return last_row_; }
+
+    // Row y's two intervals, either of them empty; reading them empties the row.
+    void Take(int32_t y, Interval& a, Interval& b) {
+        a = rows_[y].a;
+        b = rows_[y].b;
+        rows_[y] = Pair{kEmpty, kEmpty};
+    }
+
+private:
+    static constexpr Interval kEmpty{kScreenColumns, -1};
+    struct Pair {
+        Interval a, b;
+    };
+
+    void Walk(const LineRows& line, uint8_t slot) {
+        line.ForEachRow([&](int32_t y, int64_t x0, int64_t x1) {
+            const Interval run{static_cast<int32_t>(std::max<int64_t>(x0, 0)),
+                               static_cast<int32_t>(std::min<int64_t>(x1, kLastColumn))};
+            if (!IsEmpty(run)) Add(y, run, slot);
+        });
+    }
+
+    void Add(int32_t y, Interval run, uint8_t slot) {
+        Pair& row = rows_[y];
+        if (IsEmpty(row.a) || Joins(row.a, run)) {
+            row.a = IsEmpty(row.a) ? run : Union(row.a, run);
+        } else if (IsEmpty(row.b) || Joins(row.b, run)) {
+            row.b = IsEmpty(row.b) ? run : Union(row.b, run);
+        } else {
+            WriteSpan(y, run.x0, run.x1, slot);
+        }
+    }
+
+    Pair rows_[kScreenRows];
+    int32_t first_row_ = kScreenRows, last_row_ = -1;
+};
+
+OutlineRows g_outline;
 
 // fillpoly when outline and fill share a slot: the fill and then the closed outline
-// would leave every pixel of either in that slot, so each row gets the union of its fill
-// intervals and its outline runs, written once.
+// would leave every pixel of either in that slot, so each row's fill interval gets the
+// row's outline intervals that touch it joined on, and is written once.
+class FillAndOutlineWriter {
+public:
+    explicit FillAndOutlineWriter(uint8_t slot) : slot_(slot) {}
+
+    void Inside(int32_t y, int32_t x_left, int32_t x_right) {
+        Interval i;
+        if (!ClipInterval(x_left, x_right, i)) return;
+        if (has_fill_) WriteSpan(y, fill_.x0, fill_.x1, slot_);  // all but a row's last as they come
+        fill_ = i;
+        has_fill_ = true;
+    }
+    void EndRow(int32_t y) {
+        Interval a, b;
+        g_outline.Take(y, a, b);
+        if (has_fill_) {
+            // Twice: once one is joined on, the fill may reach the other.
+            for (int pass = 0; pass < 2; ++pass) {
+                if (!IsEmpty(a) && Joins(fill_, a)) fill_ = Union(fill_, a), a = kNone;
+                if (!IsEmpty(b) && Joins(fill_, b)) fill_ = Union(fill_, b), b = kNone;
+            }
+            WriteSpan(y, fill_.x0, fill_.x1, slot_);
+            has_fill_ = false;
+        }
+        if (!IsEmpty(a)) WriteSpan(y, a.x0, a.x1, slot_);
+        if (!IsEmpty(b)) WriteSpan(y, b.x0, b.x1, slot_);
+    }
+
+private:
+    static constexpr Interval kNone{kScreenColumns, -1};
+    uint8_t slot_;
+    bool has_fill_ = false;
+    Interval fill_{0, 0};
+};
+
 void FillPolygonWithOutline(int count, const int16_t* points, int half, uint8_t slot) {
-    g_outline.Clear();
-    ChainRuns(count, points, true, half, g_outline);
+    const bool outlined = g_outline.Gather(count, points, half, slot);
     const bool filled = count >= 3 && g_scan.Begin(count, points);
-    if (!filled && g_outline.empty()) return;
-    int first = kScreenRows, last = -1;
-    if (!g_outline.empty()) first = g_outline.first_row(), last = g_outline.last_row();
+    if (!filled && !outlined) return;
+    int32_t first = kScreenRows, last = -1;
+    if (outlined) first = g_outline.first_row(), last = g_outline.last_row();
     if (filled) first = std::min(first, g_scan.first_row()), last = std::max(last, g_scan.last_row());
 
-    for (int32_t y = first; y <= last; ++y) {
-        g_row_intervals.clear();
+    // Every row from first to last once, so that every gathered row is taken (and left
+    // empty for the next polygon).
+    FillAndOutlineWriter writer(slot);
+    for (int32_t y = first; y <= last;) {
         if (filled && y >= g_scan.first_row() && y <= g_scan.last_row()) {
-            g_scan.Row(y, [](int32_t x_left, int32_t x_right) {
-                Interval i;
-                if (ClipInterval(x_left, x_right, i)) g_row_intervals.push_back(i);
-            });
+            y = g_scan.Rows(y, g_scan.last_row(), writer);
+        } else {
+            writer.EndRow(y++);
         }
-        if (!g_outline.empty()) g_outline.ForEachInRow(y, [](Interval i) { g_row_intervals.push_back(i); });
-        WriteUnion(y, g_row_intervals, slot);
     }
-    g_outline.Clear();
 }
 
 // --- Ellipses --------------------------------------------------------------------------

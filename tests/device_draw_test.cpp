@@ -1,6 +1,8 @@
 // The drawing operations, checked on the pixels they leave in the planes: exact bar
-// bounds, the fill rule (tiling, even-odd, a per-pixel reference), lines and thick
-// lines, ellipses, and clipping of far-off and random shapes.
+// bounds, the fill rule (tiling, even-odd, a per-pixel reference), fillpoly in one colour
+// against its fill and outline drawn apart, lines and thick lines (against the nearest-
+// pixel rule), ellipses (against their equation and border rule), and clipping of far-off
+// and random shapes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -277,6 +279,48 @@ TEST_F(DrawTest, FillpolyOutlinesInTheDrawingColourAndFillsInTheFillColour) {
     EXPECT_EQ(PixelSlot(150, 99), 5);
 }
 
+TEST_F(DrawTest, FillpolyInOneColourLeavesItsFillThenItsOutline) {
+    // fillpoly with outline and fill in one slot writes each row once; it must leave the
+    // pixels of the fill followed by the closed outline, drawn apart, on any background.
+    std::mt19937 random(23);
+    std::uniform_int_distribution<int> near(-60, 700), far(-3000, 3000), step(-12, 12), count(3, 40), slot(0, 15);
+    for (int round = 0; round < 36; ++round) {
+        std::vector<int16_t> p;
+        const int n = round % 4 == 3 ? count(random) + 60 : count(random);
+        int x = near(random), y = near(random);
+        for (int i = 0; i < n; ++i) {
+            if (round % 4 == 3) {  // a ragged outline of short edges
+                x += step(random);
+                y += step(random);
+            } else {
+                x = round % 4 == 2 ? far(random) : near(random);
+                y = round % 4 == 2 ? far(random) : near(random);
+            }
+            p.push_back(static_cast<int16_t>(x));
+            p.push_back(static_cast<int16_t>(y));
+        }
+        const int colour = slot(random), thickness = round % 3 == 0 ? THICK_WIDTH : NORM_WIDTH;
+        std::vector<int16_t> chain = p;  // closed: back to the first point
+        chain.push_back(p[0]);
+        chain.push_back(p[1]);
+        auto background = [&] {
+            for (int plane = 0; plane < kPlaneCount; ++plane) {
+                for (uint32_t i = 0; i < kVisiblePlaneBytes; ++i) {
+                    adapter().planes[plane][i] = static_cast<uint8_t>(i * 37 + plane * 11 + round);
+                }
+            }
+        };
+        background();
+        UseColours(colour, colour, thickness);
+        FillPolygonInterior(n, p.data());
+        drawpoly(n + 1, chain.data());
+        const Screen apart = ReadScreen();
+        background();
+        fillpoly(n, p.data());
+        ASSERT_EQ(ReadScreen(), apart) << "round " << round;
+    }
+}
+
 // --- lines -------------------------------------------------------------------------------
 
 TEST_F(DrawTest, LinesIncludeBothEndsAndAreTheSameBothWays) {
@@ -304,6 +348,53 @@ TEST_F(DrawTest, LineDrawsNearestPixels) {
     constexpr int kRows[] = {0, 0, 1, 1, 2, 2, 2, 3, 3, 4, 4};
     for (int x = 0; x <= 10; ++x) {
         for (int y = 0; y <= 4; ++y) EXPECT_EQ(PixelSlot(x, y), y == kRows[x] ? 1 : 0) << x << "," << y;
+    }
+}
+
+// The line rule pixel by pixel: for an x-major line with x1 <= x2 and rise = |y2 - y1|,
+// column x1 + t gets the row y1 +- floor((2 t rise + dx) / (2 dx)), and `half` rows either
+// side; y-major lines the same with x and y swapped.
+Screen ReferenceLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int half, uint8_t slot) {
+    Screen s(kWidth * kHeight, 0);
+    const bool x_major = std::abs(x2 - x1) >= std::abs(y2 - y1);
+    if (!x_major) {
+        std::swap(x1, y1);
+        std::swap(x2, y2);
+    }
+    if (x1 > x2) {
+        std::swap(x1, x2);
+        std::swap(y1, y2);
+    }
+    const int64_t length = x2 - x1, rise = std::abs(y2 - y1), sign = y2 >= y1 ? 1 : -1;
+    for (int64_t t = 0; t <= length; ++t) {
+        const int64_t minor = y1 + sign * (length == 0 ? 0 : (2 * t * rise + length) / (2 * length));
+        for (int64_t m = minor - half; m <= minor + half; ++m) {
+            const int64_t x = x_major ? x1 + t : m, y = x_major ? m : x1 + t;
+            if (x >= 0 && x < kWidth && y >= 0 && y < kHeight) s[y * kWidth + x] = slot;
+        }
+    }
+    return s;
+}
+
+TEST_F(DrawTest, LinesMatchTheNearestPixelRuleEverywhere) {
+    std::mt19937 random(29);
+    std::uniform_int_distribution<int> near(-40, 680), far(-2500, 2500), small(-9, 9);
+    for (int round = 0; round < 48; ++round) {
+        int x1 = near(random), y1 = near(random), x2, y2;
+        if (round % 3 == 0) {  // short, as the font's and the outlines' strokes are
+            x2 = x1 + small(random);
+            y2 = y1 + small(random);
+        } else if (round % 3 == 1) {
+            x2 = near(random);
+            y2 = near(random);
+        } else {
+            x1 = far(random), y1 = far(random), x2 = far(random), y2 = far(random);
+        }
+        const int half = round % 2;
+        ClearScreen();
+        UseColours(9, 9, half ? THICK_WIDTH : NORM_WIDTH);
+        line(x1, y1, x2, y2);
+        ASSERT_EQ(ReadScreen(), ReferenceLine(x1, y1, x2, y2, half, 9)) << x1 << "," << y1 << " " << x2 << "," << y2;
     }
 }
 
@@ -454,6 +545,39 @@ TEST_F(DrawTest, DegenerateEllipsesAreAPointOrALine) {
     EXPECT_EQ(s[10 * kWidth + 10], 2);
     EXPECT_EQ(CountSlot(s, 2), 1 + 11 + 11);
     EXPECT_EQ(CountSlot(s, 4), 0);
+}
+
+TEST_F(DrawTest, EllipsesMatchTheirEquationWithABorderWhereANeighbourIsOutside) {
+    // Inside: (dx / (rx + 1/2))^2 + (dy / (ry + 1/2))^2 <= 1, in integers with A = 2 rx + 1
+    // and B = 2 ry + 1; border: inside with a 4-neighbour outside.
+    std::mt19937 random(31);
+    std::uniform_int_distribution<int> centre(-80, 720), radius(0, 320), tiny(0, 6);
+    for (int round = 0; round < 14; ++round) {
+        const int cx = centre(random), cy = centre(random) * 3 / 4;
+        const int rx = round % 4 == 0 ? tiny(random) : radius(random);
+        const int ry = round % 4 == 1 ? tiny(random) : radius(random);
+        ClearScreen();
+        UseColours(2, 13);
+        fillellipse(cx, cy, rx, ry);
+        const int64_t a = 2 * rx + 1, b = 2 * ry + 1;
+        auto inside = [&](int64_t dx, int64_t dy) {
+            return 4 * dx * dx * b * b + 4 * dy * dy * a * a <= a * a * b * b;
+        };
+        const Screen s = ReadScreen();
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                const int64_t dx = x - cx, dy = y - cy;
+                int expected = 0;
+                if (inside(dx, dy)) {
+                    const bool border =
+                        !inside(dx - 1, dy) || !inside(dx + 1, dy) || !inside(dx, dy - 1) || !inside(dx, dy + 1);
+                    expected = border ? 2 : 13;
+                }
+                ASSERT_EQ(s[y * kWidth + x], expected)
+                    << "ellipse at " << cx << "," << cy << " radii " << rx << "," << ry << ", pixel " << x << "," << y;
+            }
+        }
+    }
 }
 
 // --- clipping ----------------------------------------------------------------------------
