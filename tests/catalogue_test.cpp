@@ -301,7 +301,9 @@ std::string ShapeRuns(const GraphicsCommand* commands) {
         const SHAPE_TYPE shape = commands[i].shape;
         int length = 0;
         while (i < kMaxCommands && commands[i].shape == shape) ++i, ++length;
-        runs += (runs.empty() ? "" : " ") + std::string(1, ShapeLetter(shape)) + std::to_string(length);
+        if (!runs.empty()) runs += ' ';
+        runs += ShapeLetter(shape);
+        runs += std::to_string(length);
     }
     return runs;
 }
@@ -604,7 +606,8 @@ TEST(Bands, StripeFlagsAreEqualBandsCoveringTheScreenInTheirColours) {
             EXPECT_EQ(from.y, expected_from.y) << "band " << k;
             EXPECT_EQ(to.x, expected_to.x) << "band " << k;
             EXPECT_EQ(to.y, expected_to.y) << "band " << k;
-            colours += (k == 0 ? "" : " ") + Hex(band.color);
+            if (k > 0) colours += ' ';
+            colours += Hex(band.color);
         }
         EXPECT_EQ(colours, row.colours);
     }
