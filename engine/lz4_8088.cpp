@@ -22,11 +22,15 @@
 //
 // Speed: most sequences of a plane are "fast": a literal run under 15 bytes, far from the ends
 // of both buffers. Their literals move as one 16-byte unit and a short match as 8 + 8 + 2
-// bytes, whatever the real lengths, with no test but the offset's. Longer matches move in
-// 16-byte units, or as a stored pattern for offsets under 16. Bytes stored past a copy's end
-// stay inside the capacity and are rewritten by the next sequence, as the spare byte of a
-// pattern fill is; the last sequence is literals, copied exactly. Near the ends of the
-// buffers, and for long literal runs, every length is checked and copied exactly.
+// bytes, whatever the real lengths, with no test but the offset's. Longer matches of offset 16
+// or more (a plane's rows repeat at 80 and beyond) move in 32-byte units within the same loop;
+// offsets under 16 and lengths of more than one extension byte leave it for a function of their
+// own, as a stored pattern for offsets under 16. Bytes stored past a copy's end stay inside
+// the capacity and are rewritten by the next sequence, as the spare byte of a pattern fill is;
+// the last sequence is literals, copied exactly. Near the ends of the buffers, and for long
+// literal runs, every length is checked and copied exactly. The loop is bound by the chain
+// from one token to the next (token, its SHR4TABLE entry, the next token's place), so that
+// chain is kept to two loads and one addition.
 #include "engine/lz4_8088.h"
 
 #include <algorithm>
@@ -40,15 +44,21 @@ constexpr std::size_t kFrameHeaderBytes = 8;  // magic, block size
 constexpr std::size_t kMinMatch = 4;          // a match length nibble counts from 4
 constexpr unsigned kLengthContinues = 15;     // a nibble of 15 is followed by extension bytes
 constexpr unsigned kExtensionContinues = 255; // an extension byte of 255 is followed by another
-constexpr std::size_t kWideCopy = 16;         // the unit of the fast copies
-constexpr std::size_t kShortMatchUnit = 8;    // a match of up to 18 bytes moves as 8 + 8 + 2
-// Room a fast sequence needs: in the block, its token, a 16-byte literal move and the offset;
-// in the output, the literal move's 14 bytes at most and a short match's 18.
-constexpr std::ptrdiff_t kFastInputMargin = 1 + kWideCopy + 2;
-constexpr std::ptrdiff_t kFastOutputMargin = 2 * kWideCopy;
-// Room past a match's end that its wide copy may store into: a far match moves two units at a
-// time; a near one writes one unit from its start, then whole units.
-constexpr std::size_t kFarMatchSlack = 2 * kWideCopy;
+constexpr std::size_t kWideCopy = 16;         // the unit of the fast copies: one SSE2 register
+constexpr std::size_t kMatchUnit = 2 * kWideCopy;  // a far match moves 32 bytes at a time
+constexpr std::size_t kShortMatchUnit = 8;    // a short match moves 8 bytes at a time
+constexpr std::size_t kShortMatchMost = 2 * kShortMatchUnit + 2;  // the longest match without extension, 18
+constexpr std::size_t kLongestFastLiterals = kLengthContinues - 1;
+// A match whose nibble is 15 and whose one extension byte is 255: more extension bytes follow.
+constexpr std::size_t kMatchNeedsMoreBytes = kLengthContinues + kExtensionContinues + kMinMatch;
+// Room a fast sequence needs. In the block: the 16-byte literal move after the token, and the
+// token, 14 literals, the offset and one extension byte. In the output: the literal move, and
+// 14 literals followed by the first unit of the match.
+constexpr std::ptrdiff_t kFastInputMargin = std::max(1 + kWideCopy, 1 + kLongestFastLiterals + 2 + 1);
+constexpr std::ptrdiff_t kFastOutputMargin = std::max(kWideCopy, kLongestFastLiterals + kMatchUnit);
+// Room past a match's end that its wide copy may store into: a far match moves whole 32-byte
+// units; a near one writes one 16-byte unit from its start, then whole units.
+constexpr std::size_t kFarMatchSlack = kMatchUnit;
 constexpr std::size_t kNearMatchSlack = kWideCopy;
 
 // Entry i is i >> 4: the literal length nibble of token i.
@@ -65,6 +75,12 @@ uint32_t ReadLe32(const unsigned char* p) {
 
 uint16_t ReadLe16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 
+// The match offset at `ip`; the offset 0, which the format does not allow, is taken as 1.
+std::size_t ReadOffset(const unsigned char* ip) {
+    const std::size_t offset = ReadLe16(ip);
+    return offset == 0 ? 1 : offset;
+}
+
 // Adds the extension bytes of a length whose nibble was 15. False when the block ends first.
 bool AddLengthExtension(const unsigned char*& ip, const unsigned char* iend, std::size_t& length) {
     unsigned byte;
@@ -76,17 +92,19 @@ bool AddLengthExtension(const unsigned char*& ip, const unsigned char* iend, std
     return true;
 }
 
-// Copies a match of offset 16 or more in units of two 16-byte moves; the caller has checked
-// that the output has room for the last unit's overshoot. Each move's source lies wholly
-// behind its destination, so the moves never overlap and a repeating match comes out right.
+// Moves one 32-byte unit of a match of offset 16 or more, as two 16-byte moves in order: each
+// move's source lies wholly behind its destination, so a match longer than its offset repeats
+// what the first move stored.
+void MoveMatchUnit(unsigned char* to, const unsigned char* from) {
+    std::memcpy(to, from, kWideCopy);
+    std::memcpy(to + kWideCopy, from + kWideCopy, kWideCopy);
+}
+
+// Copies a match of offset 16 or more in 32-byte units; the caller has checked that the output
+// has room for the last unit's overshoot.
 void CopyFarMatch(unsigned char* op, std::size_t offset, std::size_t length) {
-    const unsigned char* from = op - offset;
-    std::memcpy(op, from, kWideCopy);  // most matches end within these two units
-    std::memcpy(op + kWideCopy, from + kWideCopy, kWideCopy);
-    for (std::size_t done = 2 * kWideCopy; done < length; done += 2 * kWideCopy) {
-        std::memcpy(op + done, from + done, kWideCopy);
-        std::memcpy(op + done + kWideCopy, from + done + kWideCopy, kWideCopy);
-    }
+    const unsigned char* const from = op - offset;
+    for (std::size_t done = 0; done < length; done += kMatchUnit) MoveMatchUnit(op + done, from + done);
 }
 
 // Copies a match of offset 2 to 15. The pattern behind the output is first doubled in place,
@@ -109,20 +127,30 @@ void CopyNearMatch(unsigned char* op, std::size_t offset, std::size_t length) {
     for (unsigned char* q = op + stride; q < end; q += stride) std::memcpy(q, unit, kWideCopy);
 }
 
+// Copies a match of offset 8 to 15 in 8-byte moves, each of whose sources lies behind it; the
+// caller has checked the room for the last move's overshoot.
+void CopyShortNearMatch(unsigned char* op, std::size_t offset, std::size_t length) {
+    const unsigned char* const from = op - offset;
+    for (std::size_t done = 0; done < length; done += kShortMatchUnit)
+        std::memcpy(op + done, from + done, kShortMatchUnit);
+}
+
 // Copies a match exactly, byte after byte: the path near the end of the output buffer.
 void CopyMatchExactly(unsigned char* op, std::size_t offset, std::size_t length) {
     const unsigned char* const from = op - offset;
     for (std::size_t i = 0; i < length; ++i) op[i] = from[i];
 }
 
-// Copies a match whose source and length the caller has checked against the output. Both
-// kinds of sequence call it; kept inline, since a call per match costs a tenth of the time.
-[[gnu::always_inline]] inline void CopyMatch(unsigned char* op, std::size_t offset, std::size_t length, const unsigned char* oend) {
+// Copies a match whose source and length the caller has checked against the output, choosing
+// the widest moves that the offset and the room left allow.
+void CopyMatch(unsigned char* op, std::size_t offset, std::size_t length, const unsigned char* oend) {
     const std::size_t room = static_cast<std::size_t>(oend - op);
-    if (offset >= kWideCopy && room >= length + kFarMatchSlack) [[likely]] {
+    if (offset >= kWideCopy && room >= length + kFarMatchSlack) {
         CopyFarMatch(op, offset, length);
     } else if (offset == 1) {
         std::memset(op, op[-1], length);  // a run of the last byte
+    } else if (offset >= kShortMatchUnit && length <= kMatchUnit && room >= length + kShortMatchUnit) {
+        CopyShortNearMatch(op, offset, length);
     } else if (offset < kWideCopy && room >= length + kNearMatchSlack) {
         CopyNearMatch(op, offset, length);
     } else {
@@ -138,43 +166,107 @@ struct Bounds {
     unsigned char* oend;
 };
 
-// True when a sequence whose literal run is `literals` long can be decoded by FastSequence: a
-// run shorter than 15 and room in both buffers for its 16-byte move, its offset and a short
-// match's 18 bytes.
-bool FitsFastSequence(std::size_t literals, const unsigned char* ip, const unsigned char* op, const Bounds& b) {
-    return literals < kLengthContinues && b.iend - ip >= kFastInputMargin && b.oend - op >= kFastOutputMargin;
+// True when the next sequence lies far enough from the ends of both buffers for the fast loop.
+bool HasFastMargins(const unsigned char* ip, const unsigned char* op, const Bounds& b) {
+    return b.iend - ip >= kFastInputMargin && b.oend - op >= kFastOutputMargin;
 }
 
-// Decodes one sequence that FitsFastSequence: the literal run is moved as one 16-byte unit
-// whatever its length, and it cannot be the last sequence (it ends well before the block
-// does), so the end test is left out. False when the match breaks a bound.
-bool FastSequence(unsigned token, std::size_t literals, const unsigned char*& ip, unsigned char*& op,
-                  const Bounds& b) {
-    ++ip;
-    std::memcpy(op, ip, kWideCopy);
-    op += literals;
-    ip += literals;
+// The match of a fast sequence when it is not a far one, or its length has more extension
+// bytes: rare in a plane, so kept out of line for the fast loop to stay small. `ip` is just
+// past the first extension byte, if any; returns the place after the last, or nullptr when the
+// match breaks a bound. (The position is passed and returned by value, not by reference, so
+// that the fast loop keeps it in a register.)
+[[gnu::noinline]] const unsigned char* CopyUncommonMatch(const unsigned char* ip, unsigned char* op,
+                                                         std::size_t offset, std::size_t& match, const Bounds& b) {
+    if (match == kMatchNeedsMoreBytes && !AddLengthExtension(ip, b.iend, match)) return nullptr;
+    if (match > static_cast<std::size_t>(b.oend - op)) return nullptr;
+    CopyMatch(op, offset, match, b.oend);
+    return ip;
+}
 
-    std::size_t offset = ReadLe16(ip);
-    ip += 2;
-    if (offset == 0) offset = 1;
-    if (offset > static_cast<std::size_t>(op - b.out)) [[unlikely]] return false;
-    std::size_t match = token & 0x0F;
-    if (match < kLengthContinues && offset >= kShortMatchUnit) [[likely]] {
-        // A match of at most 18 bytes, moved in 8-byte units whose sources lie behind them.
-        const unsigned char* const from = op - offset;
+// Copies a far match (offset 16 or more, length under 274) whose first unit the margins
+// cover. False when it runs past the output.
+[[gnu::always_inline]] inline bool CopyFastFarMatch(unsigned char* op, std::size_t offset, std::size_t match,
+                                                    const Bounds& b) {
+    const unsigned char* const from = op - offset;
+    if (match <= kShortMatchMost) [[likely]] {
         std::memcpy(op, from, kShortMatchUnit);
         std::memcpy(op + kShortMatchUnit, from + kShortMatchUnit, kShortMatchUnit);
         std::memcpy(op + 2 * kShortMatchUnit, from + 2 * kShortMatchUnit, 2);
-        op += match + kMinMatch;
         return true;
     }
-    if (match == kLengthContinues && !AddLengthExtension(ip, b.iend, match)) return false;
-    match += kMinMatch;
-    if (match > static_cast<std::size_t>(b.oend - op)) return false;
-    CopyMatch(op, offset, match, b.oend);
-    op += match;
+    MoveMatchUnit(op, from);
+    if (match <= kMatchUnit) [[likely]] return true;
+    const std::size_t room = static_cast<std::size_t>(b.oend - op);
+    if (room >= match + kFarMatchSlack) [[likely]] {
+        for (std::size_t done = kMatchUnit; done < match; done += kMatchUnit) MoveMatchUnit(op + done, from + done);
+        return true;
+    }
+    if (match > room) return false;
+    CopyMatchExactly(op + kMatchUnit, offset, match - kMatchUnit);
     return true;
+}
+
+// Hides the value of `p` from the optimiser, so that it is computed where it stands and not
+// folded into a later sum. (An empty GNU asm statement: no instruction is emitted.)
+template <class Byte>
+Byte* Materialized(Byte* p) {
+    asm("" : "+r"(p));
+    return p;
+}
+
+// Decodes sequences for as long as they lie within the fast margins and have a literal run
+// under 15. The literal run moves as one 16-byte unit whatever its length; it ends well before
+// the block does, so it is not the last sequence and the end test is left out. A match length's
+// first extension byte lies within the margin and is read here; only a second one leaves the
+// loop. Returns false when a match breaks a bound, true when the next sequence needs the
+// careful path.
+bool FastSequences(const unsigned char*& ip_ref, unsigned char*& op_ref, const Bounds& b) {
+    const unsigned char* ip = ip_ref;
+    unsigned char* op = op_ref;
+    bool within_bounds = true;
+    while (HasFastMargins(ip, op, b)) {
+        const unsigned token = *ip;
+        const std::size_t literals = SHR4TABLE[token];
+        if (literals == kLengthContinues) [[unlikely]] break;
+        // The next token's place is the token, the offset and the extension byte, known from
+        // the token alone, plus the table's entry, added last: the compiler would otherwise
+        // add the entry first and put a three-term sum (two cycles) on the chain of tokens.
+        const bool extended = (token & 0x0F) == kLengthContinues;
+        const unsigned char* const literal_start = ip + 1;
+        const unsigned char* const header_end = Materialized(ip + 3 + extended);
+        std::memcpy(op, literal_start, kWideCopy);
+        op += literals;
+
+        const std::size_t offset = ReadOffset(literal_start + literals);
+        if (offset > static_cast<std::size_t>(op - b.out)) [[unlikely]] {
+            ip = literal_start + literals + 2;
+            within_bounds = false;
+            break;
+        }
+        std::size_t match = (token & 0x0F) + (extended ? literal_start[literals + 2] : 0) + kMinMatch;
+        ip = header_end + literals;
+
+        if (offset >= kWideCopy && match != kMatchNeedsMoreBytes) [[likely]] {
+            if (!CopyFastFarMatch(op, offset, match, b)) [[unlikely]] {
+                within_bounds = false;
+                break;
+            }
+        } else {
+            std::size_t length = match;  // a copy, so that `match` need not live in memory
+            const unsigned char* const after = CopyUncommonMatch(ip, op, offset, length, b);
+            if (after == nullptr) {
+                within_bounds = false;
+                break;
+            }
+            ip = after;
+            match = length;
+        }
+        op += match;
+    }
+    ip_ref = ip;
+    op_ref = op;
+    return within_bounds;
 }
 
 // Decodes one sequence with every length checked against both buffers: the path for long
@@ -192,9 +284,8 @@ bool CarefulSequence(const unsigned char*& ip, unsigned char*& op, const Bounds&
     if (literals != 0 && ip == b.iend) return false;  // the last sequence: literals only
 
     if (b.iend - ip < 2) return false;
-    std::size_t offset = ReadLe16(ip);
+    const std::size_t offset = ReadOffset(ip);
     ip += 2;
-    if (offset == 0) offset = 1;
     std::size_t match = token & 0x0F;
     if (match == kLengthContinues && !AddLengthExtension(ip, b.iend, match)) return false;
     match += kMinMatch;
@@ -213,14 +304,7 @@ uint16_t LZ4_Decompress(const unsigned char* in, unsigned char* out, uint32_t ou
     const unsigned char* ip = in + kFrameHeaderBytes;
     unsigned char* op = out;
     const Bounds bounds{ip + block_size, out, out + out_capacity};
-    while (ip < bounds.iend) {
-        const unsigned token = *ip;
-        const std::size_t literals = SHR4TABLE[token];
-        if (FitsFastSequence(literals, ip, op, bounds)) [[likely]] {
-            if (!FastSequence(token, literals, ip, op, bounds)) break;
-        } else if (!CarefulSequence(ip, op, bounds)) {
-            break;
-        }
+    while (FastSequences(ip, op, bounds) && ip < bounds.iend && CarefulSequence(ip, op, bounds)) {
     }
     return static_cast<uint16_t>(op - out);
 }
