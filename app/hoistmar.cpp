@@ -5,6 +5,7 @@
 //   hoistmar list         the catalogue on standard output status 2
 //   anything else         usage and, for a name, "not found" status 2
 #include <cstdio>
+#include <string_view>
 
 #include "app/usage.h"
 #include "app/viewer.h"
@@ -15,11 +16,8 @@ namespace {
 constexpr int kExitShown = 0;
 constexpr int kExitUsage = 2;
 
-constexpr const char* kListKeyword = "list";
-constexpr const char* kSlideshowKeywords[] = {"slideshow", "slides", "slide"};
-
 bool IsSlideshowKeyword(const char* argument) {
-    for (const char* keyword : kSlideshowKeywords) {
+    for (std::string_view keyword : kSlideshowKeywords) {
         if (EqualIgnoringAsciiCase(argument, keyword)) return true;
     }
     return false;

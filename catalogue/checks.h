@@ -35,9 +35,6 @@ namespace catalogue_checks {
 inline constexpr int kAllGood = -1;  // the index found when no flag breaks an invariant
 inline constexpr std::size_t kMaxLineLength = kAliasBufferSize - 1;  // 199, the zero takes the last byte
 inline constexpr int kPaletteSlots = 16;
-inline constexpr char kAliasSeparator = '|';
-inline constexpr std::string_view kAliasJoiner = ", ";
-inline constexpr std::string_view kKeywords[] = {"list", "slideshow", "slides", "slide"};
 
 // ---- Walking a table ----
 
@@ -78,17 +75,6 @@ constexpr std::string_view NameOf(const Flag& flag, int n) {
     return rest.substr(0, rest.find(kAliasSeparator));
 }
 
-constexpr char FoldAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-// The comparison of Flag::match: whole texts, only 'a'-'z' folded.
-constexpr bool SameIgnoringAsciiCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
-    }
-    return true;
-}
-
 constexpr bool IsNameCharacter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '/';
 }
@@ -102,8 +88,9 @@ constexpr bool IsWellSpelt(std::string_view name) {
 }
 
 constexpr bool IsKeyword(std::string_view name) {
-    for (std::string_view keyword : kKeywords) {
-        if (SameIgnoringAsciiCase(name, keyword)) return true;
+    if (EqualIgnoringAsciiCase(name, kListKeyword)) return true;
+    for (std::string_view keyword : kSlideshowKeywords) {
+        if (EqualIgnoringAsciiCase(name, keyword)) return true;
     }
     return false;
 }
@@ -216,7 +203,7 @@ constexpr NameClash FirstNameClash(const Flag* const (&table)[N]) {
             for (int j = 0; j <= i; ++j) {
                 const int names_before = j < i ? NameCount(*table[j]) : n;
                 for (int m = 0; m < names_before; ++m) {
-                    if (SameIgnoringAsciiCase(NameOf(*table[i], n), NameOf(*table[j], m))) return {i, j};
+                    if (EqualIgnoringAsciiCase(NameOf(*table[i], n), NameOf(*table[j], m))) return {i, j};
                 }
             }
         }

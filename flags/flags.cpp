@@ -10,11 +10,6 @@ char ALIASBUFFER[kAliasBufferSize];
 
 namespace {
 
-constexpr char kAliasSeparator = '|';
-constexpr const char* kAliasJoiner = ", ";
-
-char FoldAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
 // Copies one alias (the piece [begin, end) of the alias text) into ALIASBUFFER, zero-filled.
 // The catalogue is checked at build time to keep every alias within the buffer.
 const char* AliasInBuffer(const char* begin, const char* end) {
@@ -23,14 +18,15 @@ const char* AliasInBuffer(const char* begin, const char* end) {
     return ALIASBUFFER;
 }
 
-}  // namespace
-
-bool EqualIgnoringAsciiCase(const char* a, const char* b) {
-    for (; *a != '\0' && *b != '\0'; ++a, ++b) {
-        if (FoldAscii(*a) != FoldAscii(*b)) return false;
-    }
-    return *a == *b;
+// Appends text to what ALIASBUFFER holds; the catalogue is checked at build time to keep
+// every joined alias list within the buffer.
+void AppendToAliasBuffer(std::string_view text) {
+    const std::size_t used = std::strlen(ALIASBUFFER);
+    std::memcpy(ALIASBUFFER + used, text.data(), text.size());
+    ALIASBUFFER[used + text.size()] = '\0';
 }
+
+}  // namespace
 
 int Flag::match(const char* typed) const {
     if (EqualIgnoringAsciiCase(typed, shortname)) return 1;
@@ -54,11 +50,11 @@ const char* Flag::listAliases() const {
     const char* piece = aliases;
     for (const char* bar = std::strchr(piece, kAliasSeparator); bar != nullptr;
          bar = std::strchr(piece, kAliasSeparator)) {
-        std::strncat(ALIASBUFFER, piece, static_cast<std::size_t>(bar - piece));
-        std::strcat(ALIASBUFFER, kAliasJoiner);
+        AppendToAliasBuffer(std::string_view(piece, static_cast<std::size_t>(bar - piece)));
+        AppendToAliasBuffer(kAliasJoiner);
         piece = bar + 1;
     }
-    std::strcat(ALIASBUFFER, piece);
+    AppendToAliasBuffer(piece);
     return ALIASBUFFER;
 }
 
