@@ -1,9 +1,17 @@
 // Benchmarks of the renderer and the picture path.
 //
-// Two floors to measure the real work against:
+// Floors to measure the real work against:
 //   BM_ScreenFillBound  writing all four planes of a full screen once per flag of the
 //                       catalogue (61 x 4 memsets of 38,400 bytes): no renderer of the
 //                       catalogue can write less;
+//   BM_LinesWrittenBound  one byte changed in every 64-byte cache line of the planes that
+//                       each command of the catalogue writes, command after command: what
+//                       drawing every command straight into the planes costs in memory
+//                       traffic alone, with no work spent on finding the pixels (nor on
+//                       decoding the pictures). A column or a diagonal band touches a line
+//                       in every row of all four planes however few of its bytes it
+//                       changes, and the planes (150 KiB) do not stay in the first-level
+//                       cache from one command to the next;
 //   BM_CopyBoundRGBA    one memcpy of a 640 x 480 picture of 32-bit pixels: no
 //                       conversion to a person's picture can move less.
 // BM_PresentRGBA is that conversion (planes -> slots -> DAC colours, PresentXRGB); it
@@ -70,22 +78,99 @@ void BM_CopyBoundRGBA(benchmark::State& state) {
 }
 BENCHMARK(BM_CopyBoundRGBA);
 
+// Starts graphics mode on the off-screen sink.
+bool StartOffscreenGraphics() {
+    UseSink(OffscreenSink());
+    registerbgidriver(&EGAVGA_driver);
+    int driver = VGA, mode = VGAHI;
+    initgraph(&driver, &mode, "");
+    return graphresult() == grOk;
+}
+
+void StopOffscreenGraphics() {
+    closegraph();
+    UseSink(nullptr);
+}
+
+constexpr uint32_t kCacheLineBytes = 64;
+
+using Screen = uint8_t[kPlaneCount][kVisiblePlaneBytes];
+
+void SaveScreen(Screen& screen) {
+    for (int plane = 0; plane < kPlaneCount; ++plane) std::memcpy(screen[plane], adapter().planes[plane], kVisiblePlaneBytes);
+}
+
+void LoadScreen(const Screen& screen) {
+    for (int plane = 0; plane < kPlaneCount; ++plane) std::memcpy(adapter().planes[plane], screen[plane], kVisiblePlaneBytes);
+}
+
+void FillScreen(uint8_t value) {
+    for (int plane = 0; plane < kPlaneCount; ++plane) std::memset(adapter().planes[plane], value, kVisiblePlaneBytes);
+}
+
+// The cache lines one command writes, as offsets from the first plane's start: the lines
+// in which drawing the command over an all-0 screen or over an all-1 screen changes a byte
+// (every bit written differs from one of the two).
+void AppendLinesWritten(const GraphicsCommand& command, std::vector<uint32_t>& lines) {
+    static Screen before, over_zeros;
+    SaveScreen(before);
+    FillScreen(0x00);
+    command.render();
+    SaveScreen(over_zeros);
+    FillScreen(0xFF);
+    command.render();
+    for (int plane = 0; plane < kPlaneCount; ++plane) {
+        for (uint32_t line = 0; line < kVisiblePlaneBytes; line += kCacheLineBytes) {
+            for (uint32_t i = line; i < line + kCacheLineBytes; ++i) {
+                if (over_zeros[plane][i] != 0x00 || adapter().planes[plane][i] != 0xFF) {
+                    lines.push_back(static_cast<uint32_t>(plane) * kPlaneWindowBytes + line);
+                    break;
+                }
+            }
+        }
+    }
+    LoadScreen(before);
+    command.render();  // again, so the next command meets the screen it meets in the flag
+}
+
+// Every line each command of the catalogue writes, flag after flag, command after command.
+std::vector<uint32_t> LinesWrittenByCatalogue() {
+    std::vector<uint32_t> lines;
+    for (int i = 0; PRIDE_FLAGS[i] != nullptr; ++i) {
+        ClearPalette();
+        GetPalette(RGBCOLOR{0, 0, 0});
+        const GraphicsCommand* commands = PRIDE_FLAGS[i]->commands;
+        for (int c = 0; c < kMaxCommands && commands[c].shape != EndCommandList; ++c) {
+            AppendLinesWritten(commands[c], lines);
+        }
+    }
+    return lines;
+}
+
+void BM_LinesWrittenBound(benchmark::State& state) {
+    if (!StartOffscreenGraphics()) state.SkipWithError("graphics mode did not start");
+    const std::vector<uint32_t> lines = LinesWrittenByCatalogue();
+    StopOffscreenGraphics();
+    uint8_t* const planes = &adapter().planes[0][0];
+    for (auto _ : state) {
+        for (const uint32_t line : lines) ++planes[line];
+        benchmark::ClobberMemory();
+    }
+    state.counters["lines"] = static_cast<double>(lines.size());
+}
+BENCHMARK(BM_LinesWrittenBound);
+
 // --- The renderer over the catalogue --------------------------------------------------
 
 // Every flag of the catalogue painted once with DisplayFlag, picture flags included, in
 // graphics mode on the off-screen sink: the same work as BM_ScreenFillBound, done for real.
 void BM_RenderCatalogue(benchmark::State& state) {
-    UseSink(OffscreenSink());
-    registerbgidriver(&EGAVGA_driver);
-    int driver = VGA, mode = VGAHI;
-    initgraph(&driver, &mode, "");
-    if (graphresult() != grOk) state.SkipWithError("graphics mode did not start");
+    if (!StartOffscreenGraphics()) state.SkipWithError("graphics mode did not start");
     for (auto _ : state) {
         for (int i = 0; PRIDE_FLAGS[i] != nullptr; ++i) DisplayFlag(PRIDE_FLAGS[i]);
         benchmark::ClobberMemory();
     }
-    closegraph();
-    UseSink(nullptr);
+    StopOffscreenGraphics();
 }
 BENCHMARK(BM_RenderCatalogue);
 
