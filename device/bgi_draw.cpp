@@ -120,7 +120,7 @@ inline void FillRowBytes(uint8_t* bytes, int count, uint8_t value) {
 }
 
 // 0xFF where the slot has bit `plane`, else 0x00: what a plane's bytes hold in the slot's colour.
-inline uint8_t PlaneBits(uint8_t slot, int plane) { return static_cast<uint8_t>(-((slot >> plane) & 1)); }
+constexpr uint8_t PlaneBits(uint8_t slot, int plane) { return static_cast<uint8_t>(-((slot >> plane) & 1)); }
 
 // `byte` with the bits of `mask` taken from `bits`.
 inline uint8_t Merged(uint8_t byte, uint8_t bits, uint8_t mask) {
@@ -163,6 +163,24 @@ inline __m128i BlockMask(int from, int to) {
                          _mm_load_si128(reinterpret_cast<const __m128i*>(kBlockMasks.to[to])));
 }
 
+// A block of each plane's bytes in each slot's colour: what a span stores between its ends.
+struct SlotPlaneBlocks {
+    alignas(16) uint8_t bytes[kSlotCount][kPlaneCount][kBlockBytes];
+};
+constexpr SlotPlaneBlocks kSlotPlaneBlocks = [] {
+    SlotPlaneBlocks blocks{};
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        for (int plane = 0; plane < kPlaneCount; ++plane) {
+            for (uint8_t& byte : blocks.bytes[slot][plane]) byte = PlaneBits(static_cast<uint8_t>(slot), plane);
+        }
+    }
+    return blocks;
+}();
+
+inline __m128i SlotPlaneBlock(uint8_t slot, int plane) {
+    return _mm_load_si128(reinterpret_cast<const __m128i*>(kSlotPlaneBlocks.bytes[slot][plane]));
+}
+
 inline __m128i LoadBlock(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
 inline void StoreBlock(uint8_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
 inline __m128i Blend(__m128i old, __m128i bits, __m128i mask) {
@@ -177,7 +195,7 @@ inline void WriteOneBlockSpan(int offset, int x0, int x1, uint8_t slot) {
     __m128i old[kPlaneCount];
     for (int plane = 0; plane < kPlaneCount; ++plane) old[plane] = LoadBlock(a.planes[plane] + offset + first);
     for (int plane = 0; plane < kPlaneCount; ++plane) {
-        const __m128i bits = _mm_set1_epi8(static_cast<char>(PlaneBits(slot, plane)));
+        const __m128i bits = SlotPlaneBlock(slot, plane);
         StoreBlock(a.planes[plane] + offset + first, Blend(old[plane], bits, mask));
     }
 }
@@ -201,7 +219,7 @@ inline void WriteLongBlockSpan(int offset, int x0, int x1, uint8_t slot) {
     const int middle_end = last - (2 * kBlockBytes - 1);
     for (int plane = 0; plane < kPlaneCount; ++plane) {
         uint8_t* row = a.planes[plane] + offset;
-        const __m128i bits = _mm_set1_epi8(static_cast<char>(PlaneBits(slot, plane)));
+        const __m128i bits = SlotPlaneBlock(slot, plane);
         StoreBlock(row + first, Blend(head_old[plane], bits, head_mask));
         if (has_middle) {
             StoreBlock(row + std::min(first + 16, middle_end), bits);
