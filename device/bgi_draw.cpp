@@ -42,7 +42,8 @@
 // How it is made fast without changing a pixel:
 //  - spans of one or two bytes are read-modify-writes of those bytes in the four planes;
 //    longer ones are written in 16-byte blocks, masked at the ends (SSE2, which every
-//    x86-64 processor has; elsewhere bytes and a few fixed-size stores between);
+//    x86-64 processor has; elsewhere bytes and a few fixed-size stores between), with
+//    each slot's bytes for each plane taken from a table;
 //  - a polygon is scanned with an active edge list: edges sorted by their first row once,
 //    each edge stepping its crossing by a quotient and a remainder from row to row (the
 //    exact ceiling, no division per row), the crossings kept in order by insertion sort,
