@@ -9,6 +9,7 @@
 
 #include "app/usage.h"
 #include "app/viewer.h"
+#include "catalogue/catalogue.h"
 #include "flags/flags.h"
 
 namespace {

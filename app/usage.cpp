@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "catalogue/catalogue.h"
 #include "flags/flags.h"
 
 const char* const VERSION = "0.6";

@@ -6,13 +6,13 @@
 
 #include "device/bgi.h"
 #include "engine/display.h"
+#include "catalogue/catalogue.h"
 #include "flags/flags.h"
 
 namespace {
 
 constexpr int kStartDriverFailed = 5;
 constexpr int kStartModeFailed = 1;
-constexpr unsigned kExtendedKeyPrefix = 0xFF00;
 
 // Where the title stands for each layout, and how it is justified there.
 struct TitlePlacement {
@@ -64,7 +64,7 @@ int StartGraphics() {
 }
 
 void ShowFlag(const Flag* flag, int showTitle) {
-    DisplayFlag(flag);
+    DisplayFlag(flag->commands);
     if (showTitle) WriteTitle(flag);
 }
 

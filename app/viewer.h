@@ -1,7 +1,7 @@
 // Putting flags on the screen: graphics start-up, one flag, the slideshow.
 #pragma once
 
-#include "engine/graphics.h"
+#include "flags/flags.h"
 
 inline constexpr unsigned KEY_ESCAPE = 0x1B;
 inline constexpr unsigned KEY_LEFT = 0xFF4B;

@@ -27,6 +27,7 @@
 #include "device/bgi.h"
 #include "device/sink_offscreen.h"
 #include "engine/display.h"
+#include "catalogue/catalogue.h"
 #include "flags/flags.h"
 
 namespace {
@@ -167,7 +168,7 @@ BENCHMARK(BM_LinesWrittenBound);
 void BM_RenderCatalogue(benchmark::State& state) {
     if (!StartOffscreenGraphics()) state.SkipWithError("graphics mode did not start");
     for (auto _ : state) {
-        for (int i = 0; PRIDE_FLAGS[i] != nullptr; ++i) DisplayFlag(PRIDE_FLAGS[i]);
+        for (int i = 0; PRIDE_FLAGS[i] != nullptr; ++i) DisplayFlag(PRIDE_FLAGS[i]->commands);
         benchmark::ClobberMemory();
     }
     StopOffscreenGraphics();

@@ -28,13 +28,13 @@
 #include <string_view>
 
 #include "engine/graphics.h"
+#include "engine/palette.h"
 #include "flags/flags.h"
 
 namespace catalogue_checks {
 
 inline constexpr int kAllGood = -1;  // the index found when no flag breaks an invariant
 inline constexpr std::size_t kMaxLineLength = kAliasBufferSize - 1;  // 199, the zero takes the last byte
-inline constexpr int kPaletteSlots = 16;
 
 // ---- Walking a table ----
 
@@ -110,54 +110,26 @@ constexpr std::size_t JoinedAliasLength(const Flag& flag) {
 
 // ---- Commands ----
 
-// Elements of the list, terminator included; 0 if none of the first 128 ends it.
-constexpr int CommandListLength(const GraphicsCommand* commands) {
-    for (int i = 0; i < kMaxCommands; ++i) {
-        if (commands[i].shape == EndCommandList) return i + 1;
-    }
-    return 0;
-}
-
-constexpr bool TakesAPaletteSlot(SHAPE_TYPE shape) {
-    return shape != None && shape != EndCommandList && shape != VGAPlane && shape != Palette;
-}
-
-// The colours of the renderer's palette map, replayed: a free entry holds (255, 0, 255),
-// the next free slot counts up from 0 and the first exact match among all 16 entries
-// wins, so asking for (255, 0, 255) finds a free entry and takes nothing while one is
-// free. Which slot a colour gets does not change how many are taken, so slot numbers are
-// not kept.
-struct PaletteReplay {
-    RGBCOLOR color[kPaletteSlots] = {};
-    int next = 0;
-    bool overflowed = false;
-
-    constexpr void request(RGBCOLOR rgb) {
-        for (const RGBCOLOR& held : color) {
-            if (held == rgb) return;
-        }
-        if (next >= kPaletteSlots) {
-            overflowed = true;
-            return;
-        }
-        color[next++] = rgb;
-    }
-    // A Palette command writes its entry and leaves the next free slot where it is.
-    constexpr void load(int slot, RGBCOLOR rgb) { color[slot] = rgb; }
-};
-
-// Slots that showing the flag with its title hands out: black first, each drawing
-// command's colour, then the title colour. More than 16 means the program would stop.
+// Slots that showing the flag with its title hands out, replayed with the renderer's own
+// allocator: black first, each command as the renderer treats it, then the title colour.
+// More than kSlotCount means the program would stop.
 constexpr int PaletteSlotsNeeded(const Flag& flag) {
-    PaletteReplay palette;
-    palette.request(RGBCOLOR(0, 0, 0));
+    PaletteMap map[kSlotCount];
+    int16_t next_color = 0;
+    const auto no_register = [](int, RGBCOLOR) {};
+    bool fits = true;
+    const auto request = [&](RGBCOLOR rgb) {
+        fits = fits && AllocatePaletteSlot(map, next_color, rgb, no_register).has_value();
+    };
+    ClearPaletteMap(map, next_color);
+    request(RGBCOLOR(0, 0, 0));
     for (int i = 0; i < kMaxCommands && flag.commands[i].shape != EndCommandList; ++i) {
         const GraphicsCommand& command = flag.commands[i];
-        if (command.shape == Palette) palette.load(command.points[0].x, command.color);
-        if (TakesAPaletteSlot(command.shape)) palette.request(command.color);
+        if (command.shape == Palette) LoadPaletteEntry(map, command.points[0].x, command.color, no_register);
+        if (TakesAPaletteSlot(command.shape)) request(command.color);
     }
-    palette.request(flag.text_color);
-    return palette.overflowed ? kPaletteSlots + 1 : palette.next;
+    request(flag.text_color);
+    return fits ? next_color : kSlotCount + 1;
 }
 
 // ---- Finding the first offender ----
@@ -238,7 +210,7 @@ constexpr int FirstLongAliasList(const Flag* const (&table)[N]) {
 template <std::size_t N>
 constexpr int FirstUnendedCommandList(const Flag* const (&table)[N]) {
     for (std::size_t i = 0; i < FlagCount(table); ++i) {
-        if (CommandListLength(table[i]->commands) == 0) return static_cast<int>(i);
+        if (CountCommands(table[i]->commands) == 0) return static_cast<int>(i);
     }
     return kAllGood;
 }
@@ -246,7 +218,7 @@ constexpr int FirstUnendedCommandList(const Flag* const (&table)[N]) {
 template <std::size_t N>
 constexpr int FirstFlagWithTooManyColours(const Flag* const (&table)[N]) {
     for (std::size_t i = 0; i < FlagCount(table); ++i) {
-        if (PaletteSlotsNeeded(*table[i]) > kPaletteSlots) return static_cast<int>(i);
+        if (PaletteSlotsNeeded(*table[i]) > kSlotCount) return static_cast<int>(i);
     }
     return kAllGood;
 }

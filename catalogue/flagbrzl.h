@@ -12,7 +12,10 @@
 // catalogue/flagdefs.cpp, can read this flag like the others.
 #pragma once
 
+#include "catalogue/command_lists.h"
+#include "catalogue/rainbow.h"
 #include "engine/graphics.h"
+#include "flags/flags.h"
 
 // Size codes of the Star command.
 inline constexpr int16_t kBrazilBigStar = 0;
@@ -24,7 +27,7 @@ inline constexpr RGBCOLOR kBrazilStarWhite = RGB(255, 255, 255);
 
 // The white band: from its left end along the upper edge to its right end (11 points),
 // then back along the lower edge (10 points); the fill closes it.
-inline constexpr int16_t POLYGON_BRAZIL0[] = {
+inline constexpr int16_t polygon_brazil0[] = {
     182, 222, 189, 195, 238, 185, 282, 182, 326, 184, 365, 194, 393, 206,
     414, 219, 433, 233, 451, 250, 456, 254, 454, 272, 451, 283, 433, 263,
     407, 242, 377, 224, 342, 212, 315, 207, 280, 205, 252, 207, 229, 211,
@@ -32,124 +35,119 @@ inline constexpr int16_t POLYGON_BRAZIL0[] = {
 };
 
 // The motto, letter by letter: O R D E M  E  P R O G R E S S O.
-inline constexpr int16_t POLYGON_LETTER0[] = {  // O
+inline constexpr int16_t polygon_letter0[] = {  // O
     232, 204, 228, 203, 226, 198, 228, 193, 233, 192, 236, 195, 236, 203, 232, 204,
     kPointListEnd, kPointListEnd,
 };
 
-inline constexpr int16_t POLYGON_LETTER1[] = {  // R
+inline constexpr int16_t polygon_letter1[] = {  // R
     241, 203, 239, 191, 246, 190, 248, 193, 246, 197, 241, 197, 246, 197, 251, 202,
     kPointListEnd, kPointListEnd,
 };
 
-inline constexpr int16_t POLYGON_LETTER2[] = {  // D
+inline constexpr int16_t polygon_letter2[] = {  // D
     255, 202, 252, 190, 258, 189, 262, 192, 263, 197, 260, 200, 255, 202,
     kPointListEnd, kPointListEnd,
 };
 
-inline constexpr int16_t POLYGON_LETTER3[] = {  // E, outline
+inline constexpr int16_t polygon_letter3[] = {  // E, outline
     274, 200, 267, 200, 265, 189, 274, 188,
     kPointListEnd, kPointListEnd,
 };
 
-inline constexpr int16_t POLYGON_LETTER4[] = {  // E, middle bar
+inline constexpr int16_t polygon_letter4[] = {  // E, middle bar
     273, 194, 267, 194,
     kPointListEnd, kPointListEnd,
 };
 
-inline constexpr int16_t POLYGON_LETTER5[] = {  // M
+inline constexpr int16_t polygon_letter5[] = {  // M
     278, 199, 279, 187, 284, 199, 288, 187, 290, 199,
     kPointListEnd, kPointListEnd,
 };
 
-inline constexpr int16_t POLYGON_LETTER6[] = {  // E, outline
+inline constexpr int16_t polygon_letter6[] = {  // E, outline
     306, 200, 299, 200, 298, 189, 306, 189,
     kPointListEnd, kPointListEnd,
 };
 
-inline constexpr int16_t POLYGON_LETTER7[] = {  // E, middle bar
+inline constexpr int16_t polygon_letter7[] = {  // E, middle bar
     306, 194, 299, 194,
     kPointListEnd, kPointListEnd,
 };
 
-inline constexpr int16_t POLYGON_LETTER8[] = {  // P
+inline constexpr int16_t polygon_letter8[] = {  // P
     315, 201, 316, 190, 323, 190, 324, 194, 322, 197, 315, 196,
     kPointListEnd, kPointListEnd,
 };
 
-inline constexpr int16_t POLYGON_LETTER9[] = {  // R
+inline constexpr int16_t polygon_letter9[] = {  // R
     327, 203, 328, 191, 335, 193, 337, 196, 333, 198, 327, 198, 333, 198, 336, 204,
     kPointListEnd, kPointListEnd,
 };
 
-inline constexpr int16_t POLYGON_LETTER10[] = {  // O
+inline constexpr int16_t polygon_letter10[] = {  // O
     344, 207, 341, 205, 340, 200, 344, 195, 348, 195, 351, 198, 349, 206, 344, 207,
     kPointListEnd, kPointListEnd,
 };
 
-inline constexpr int16_t POLYGON_LETTER11[] = {  // G
+inline constexpr int16_t polygon_letter11[] = {  // G
     360, 205, 364, 207, 363, 210, 358, 211, 354, 209, 355, 203, 358, 199, 363, 199, 365, 204,
     kPointListEnd, kPointListEnd,
 };
 
-inline constexpr int16_t POLYGON_LETTER12[] = {  // R
+inline constexpr int16_t polygon_letter12[] = {  // R
     366, 214, 371, 203, 377, 205, 378, 209, 374, 211, 369, 209, 374, 211, 375, 217,
     kPointListEnd, kPointListEnd,
 };
 
-inline constexpr int16_t POLYGON_LETTER13[] = {  // E, outline
+inline constexpr int16_t polygon_letter13[] = {  // E, outline
     386, 223, 378, 219, 382, 208, 390, 212,
     kPointListEnd, kPointListEnd,
 };
 
-inline constexpr int16_t POLYGON_LETTER14[] = {  // E, middle bar
+inline constexpr int16_t polygon_letter14[] = {  // E, middle bar
     388, 216, 381, 213,
     kPointListEnd, kPointListEnd,
 };
 
-inline constexpr int16_t POLYGON_LETTER15[] = {  // S
+inline constexpr int16_t polygon_letter15[] = {  // S
     390, 222, 392, 226, 396, 227, 398, 225, 395, 221, 393, 218, 394, 215, 398, 215, 400, 219,
     kPointListEnd, kPointListEnd,
 };
 
-inline constexpr int16_t POLYGON_LETTER16[] = {  // S
+inline constexpr int16_t polygon_letter16[] = {  // S
     400, 229, 401, 232, 403, 233, 406, 234, 407, 229, 404, 225, 405, 222, 408, 223, 411, 224, 411, 228,
     kPointListEnd, kPointListEnd,
 };
 
-inline constexpr int16_t POLYGON_LETTER17[] = {  // O
+inline constexpr int16_t polygon_letter17[] = {  // O
     414, 242, 411, 238, 412, 234, 415, 231, 418, 230, 422, 232, 422, 236, 420, 240, 417, 243, 413, 241,
     kPointListEnd, kPointListEnd,
 };
 
-inline constexpr GraphicsCommand GAY_BRAZIL_FLAG_COMMANDS[] = {
-    GraphicsCommand(Rectangle, LEFT(h_6_0), RIGHT(h_6_1), RGB(228, 3, 3)),
-    GraphicsCommand(Rectangle, LEFT(h_6_1), RIGHT(h_6_2), RGB(255, 140, 0)),
-    GraphicsCommand(Rectangle, LEFT(h_6_2), RIGHT(h_6_3), RGB(255, 237, 3)),
-    GraphicsCommand(Rectangle, LEFT(h_6_3), RIGHT(h_6_4), RGB(0, 128, 38)),
-    GraphicsCommand(Rectangle, LEFT(h_6_4), RIGHT(h_6_5), RGB(0, 77, 255)),
-    GraphicsCommand(Rectangle, LEFT(h_6_5), RIGHT(h_6_6), RGB(117, 7, 135)),
+inline constexpr auto gay_brazil_flag_commands = CommandList(
+    HorizontalBands(rainbow_1979_colors),
     GraphicsCommand(Quad, LEFT(240), TOP(320), RIGHT(240), BOTTOM(320), RGB(248, 195, 0)),
     GraphicsCommand(Ellipse, POINT(320, 240), 137, 137, RGB(40, 22, 111)),
-    GraphicsCommand(Polygon, POLYGON_BRAZIL0, RGB(255, 255, 255)),
-    GraphicsCommand(ThickLines, POLYGON_LETTER0, kBrazilMottoGreen),
-    GraphicsCommand(ThickLines, POLYGON_LETTER1, kBrazilMottoGreen),
-    GraphicsCommand(ThickLines, POLYGON_LETTER2, kBrazilMottoGreen),
-    GraphicsCommand(ThickLines, POLYGON_LETTER3, kBrazilMottoGreen),
-    GraphicsCommand(ThickLines, POLYGON_LETTER4, kBrazilMottoGreen),
-    GraphicsCommand(ThickLines, POLYGON_LETTER5, kBrazilMottoGreen),
-    GraphicsCommand(ThickLines, POLYGON_LETTER6, kBrazilMottoGreen),
-    GraphicsCommand(ThickLines, POLYGON_LETTER7, kBrazilMottoGreen),
-    GraphicsCommand(ThickLines, POLYGON_LETTER8, kBrazilMottoGreen),
-    GraphicsCommand(ThickLines, POLYGON_LETTER9, kBrazilMottoGreen),
-    GraphicsCommand(ThickLines, POLYGON_LETTER10, kBrazilMottoGreen),
-    GraphicsCommand(ThickLines, POLYGON_LETTER11, kBrazilMottoGreen),
-    GraphicsCommand(ThickLines, POLYGON_LETTER12, kBrazilMottoGreen),
-    GraphicsCommand(ThickLines, POLYGON_LETTER13, kBrazilMottoGreen),
-    GraphicsCommand(ThickLines, POLYGON_LETTER14, kBrazilMottoGreen),
-    GraphicsCommand(ThickLines, POLYGON_LETTER15, kBrazilMottoGreen),
-    GraphicsCommand(ThickLines, POLYGON_LETTER16, kBrazilMottoGreen),
-    GraphicsCommand(ThickLines, POLYGON_LETTER17, kBrazilMottoGreen),
+    GraphicsCommand(Polygon, polygon_brazil0, RGB(255, 255, 255)),
+    GraphicsCommand(ThickLines, polygon_letter0, kBrazilMottoGreen),
+    GraphicsCommand(ThickLines, polygon_letter1, kBrazilMottoGreen),
+    GraphicsCommand(ThickLines, polygon_letter2, kBrazilMottoGreen),
+    GraphicsCommand(ThickLines, polygon_letter3, kBrazilMottoGreen),
+    GraphicsCommand(ThickLines, polygon_letter4, kBrazilMottoGreen),
+    GraphicsCommand(ThickLines, polygon_letter5, kBrazilMottoGreen),
+    GraphicsCommand(ThickLines, polygon_letter6, kBrazilMottoGreen),
+    GraphicsCommand(ThickLines, polygon_letter7, kBrazilMottoGreen),
+    GraphicsCommand(ThickLines, polygon_letter8, kBrazilMottoGreen),
+    GraphicsCommand(ThickLines, polygon_letter9, kBrazilMottoGreen),
+    GraphicsCommand(ThickLines, polygon_letter10, kBrazilMottoGreen),
+    GraphicsCommand(ThickLines, polygon_letter11, kBrazilMottoGreen),
+    GraphicsCommand(ThickLines, polygon_letter12, kBrazilMottoGreen),
+    GraphicsCommand(ThickLines, polygon_letter13, kBrazilMottoGreen),
+    GraphicsCommand(ThickLines, polygon_letter14, kBrazilMottoGreen),
+    GraphicsCommand(ThickLines, polygon_letter15, kBrazilMottoGreen),
+    GraphicsCommand(ThickLines, polygon_letter16, kBrazilMottoGreen),
+    GraphicsCommand(ThickLines, polygon_letter17, kBrazilMottoGreen),
     // Star 1 stands in the globe above the band, the others below it.
     GraphicsCommand(Star, POINT(373, 179), kBrazilBigStar, kBrazilStarWhite),
     GraphicsCommand(Star, POINT(410, 286), kBrazilBigStar, kBrazilStarWhite),
@@ -178,10 +176,13 @@ inline constexpr GraphicsCommand GAY_BRAZIL_FLAG_COMMANDS[] = {
     GraphicsCommand(Star, POINT(404, 309), kBrazilMediumStar, kBrazilStarWhite),
     GraphicsCommand(Star, POINT(419, 306), kBrazilMediumStar, kBrazilStarWhite),
     GraphicsCommand(Star, POINT(411, 321), kBrazilMediumStar, kBrazilStarWhite),
-    GraphicsCommand(Star, POINT(426, 289), kBrazilMediumStar, kBrazilStarWhite),
-    GraphicsCommand(EndCommandList),
-};
+    GraphicsCommand(Star, POINT(426, 289), kBrazilMediumStar, kBrazilStarWhite)
+);
 
-inline constexpr Flag GAY_BRAZIL_FLAG("gay-brazil-flag", "The Gay flag of Brazil",
-                                      "Designer, publisher and year unknown", "rainbow-brazil|brazil",
-                                      GAY_BRAZIL_FLAG_COMMANDS);
+inline constexpr Flag gay_brazil_flag{
+    .shortname = "gay-brazil-flag",
+    .name = "The Gay flag of Brazil",
+    .credit = "Designer, publisher and year unknown",
+    .aliases = "rainbow-brazil|brazil",
+    .commands = gay_brazil_flag_commands.data(),
+};

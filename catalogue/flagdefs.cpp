@@ -4,370 +4,357 @@
 //
 // Facts the data follows:
 // - Colours are written as the #RRGGBB of each flag's design, one byte per hex pair.
-// - Bands use the screen grid of engine/graphics.h (h_N_i = i * 480 / N, v_N_i = i * 640 / N,
-//   the product truncated): horizontal bands run from LEFT(upper) to RIGHT(lower), vertical
-//   ones from TOP(left) to BOTTOM(right); the far corner of a Rectangle is excluded, so
-//   neighbouring bands meet without overlap. A band whose colour repeats is still its own
-//   command.
+// - Stripes are HorizontalBands or VerticalBands (catalogue/command_lists.h): N equal bands
+//   on the screen grid, which meet without overlap. Other shapes use the grid constants of
+//   engine/graphics.h or plain coordinates; the far corner of a Rectangle is excluded.
 // - A point list is x, y pairs ended by kPointListEnd twice; the point-list constructor
 //   counts its points at compile time.
 // - The flags are defined in an order of their own, which only decides where they lie in
 //   memory; PRIDE_FLAGS, at the end, lists all 61 in ascending byte order of key, the
 //   order of the listing, the quick list and the slideshow. Nothing sorts it: a new flag
 //   is inserted at its place by hand.
-// - The point lists are global (extern gives a constexpr array external linkage), except
-//   polygon_heart, which is private to this module.
+// - Everything but PRIDE_FLAGS is private to this file.
 // - Every invariant the program relies on (order, unique names, text lengths, list ends,
 //   at most 16 palette slots per flag) is checked at build time at the end of this file.
+#include "catalogue/catalogue.h"
 #include "catalogue/checks.h"
+#include "catalogue/command_lists.h"
 #include "catalogue/crabs.h"
 #include "catalogue/flagbrzl.h"
-#include "flags/flags.h"
+#include "catalogue/rainbow.h"
+
+namespace {
 
 // The credit of flags whose designer we cannot name with certainty.
-static constexpr const char* kDesignerAndYearUnknown = "Designer and year unknown";
+constexpr const char* kDesignerAndYearUnknown = "Designer and year unknown";
 
-static constexpr GraphicsCommand rainbow_flag_commands[] = {
-    GraphicsCommand(Rectangle, LEFT(h_6_0), RIGHT(h_6_1), RGB(0xE4, 0x03, 0x03)),
-    GraphicsCommand(Rectangle, LEFT(h_6_1), RIGHT(h_6_2), RGB(0xFF, 0x8C, 0x00)),
-    GraphicsCommand(Rectangle, LEFT(h_6_2), RIGHT(h_6_3), RGB(0xFF, 0xED, 0x03)),
-    GraphicsCommand(Rectangle, LEFT(h_6_3), RIGHT(h_6_4), RGB(0x00, 0x80, 0x26)),
-    GraphicsCommand(Rectangle, LEFT(h_6_4), RIGHT(h_6_5), RGB(0x00, 0x4D, 0xFF)),
-    GraphicsCommand(Rectangle, LEFT(h_6_5), RIGHT(h_6_6), RGB(0x75, 0x07, 0x87)),
-    GraphicsCommand(EndCommandList),
+constexpr auto rainbow_flag_commands = CommandList(HorizontalBands(rainbow_1979_colors));
+constexpr Flag rainbow_flag{
+    .shortname = "rainbow1979",
+    .name = "The Rainbow Pride flag (1979 edition)",
+    .credit = "Designed in 1978 by Gilbert Baker; this six-stripe edition dates from 1979",
+    .aliases = "gay|rainbow",
+    .commands = rainbow_flag_commands.data(),
 };
-static constexpr Flag rainbow_flag(
-    "rainbow1979", "The Rainbow Pride flag (1979 edition)",
-    "Designed in 1978 by Gilbert Baker; this six-stripe edition dates from 1979",
-    "gay|rainbow", rainbow_flag_commands);
 
-static constexpr GraphicsCommand seven_stripe_rainbow_flag_commands[] = {
-    GraphicsCommand(Rectangle, LEFT(h_7_0), RIGHT(h_7_1), RGB(0xFF, 0x00, 0x00)),
-    GraphicsCommand(Rectangle, LEFT(h_7_1), RIGHT(h_7_2), RGB(0xFF, 0x8E, 0x00)),
-    GraphicsCommand(Rectangle, LEFT(h_7_2), RIGHT(h_7_3), RGB(0xFF, 0xFF, 0x00)),
-    GraphicsCommand(Rectangle, LEFT(h_7_3), RIGHT(h_7_4), RGB(0x00, 0x8E, 0x00)),
-    GraphicsCommand(Rectangle, LEFT(h_7_4), RIGHT(h_7_5), RGB(0x00, 0xC0, 0xC0)),
-    GraphicsCommand(Rectangle, LEFT(h_7_5), RIGHT(h_7_6), RGB(0x40, 0x00, 0x98)),
-    GraphicsCommand(Rectangle, LEFT(h_7_6), RIGHT(h_7_7), RGB(0x8E, 0x00, 0x8E)),
-    GraphicsCommand(EndCommandList),
+constexpr auto seven_stripe_rainbow_flag_commands = CommandList(
+    HorizontalBands({
+        RGB(0xFF, 0x00, 0x00), RGB(0xFF, 0x8E, 0x00), RGB(0xFF, 0xFF, 0x00), RGB(0x00, 0x8E, 0x00),
+        RGB(0x00, 0xC0, 0xC0), RGB(0x40, 0x00, 0x98), RGB(0x8E, 0x00, 0x8E),
+    })
+);
+constexpr Flag seven_stripe_rainbow_flag{
+    .shortname = "seven-stripe-rainbow",
+    .name = "The Rainbow Pride flag (7-stripe version)",
+    .credit = "Designed in 1978 by Gilbert Baker; this form without his pink stripe followed within a year",
+    .aliases = "gay7|rainbow7",
+    .commands = seven_stripe_rainbow_flag_commands.data(),
+    .text_size = 3,
 };
-static constexpr Flag seven_stripe_rainbow_flag(
-    "seven-stripe-rainbow", "The Rainbow Pride flag (7-stripe version)",
-    "Designed in 1978 by Gilbert Baker; this form without his pink stripe followed within a year",
-    "gay7|rainbow7", seven_stripe_rainbow_flag_commands, RGB(0xFF, 0xFF, 0xFF), 3);
 
-static constexpr GraphicsCommand original_rainbow_flag_commands[] = {
-    GraphicsCommand(Rectangle, LEFT(h_8_0), RIGHT(h_8_1), RGB(0xFF, 0x69, 0xB4)),
-    GraphicsCommand(Rectangle, LEFT(h_8_1), RIGHT(h_8_2), RGB(0xFF, 0x00, 0x00)),
-    GraphicsCommand(Rectangle, LEFT(h_8_2), RIGHT(h_8_3), RGB(0xFF, 0x8E, 0x00)),
-    GraphicsCommand(Rectangle, LEFT(h_8_3), RIGHT(h_8_4), RGB(0xFF, 0xFF, 0x00)),
-    GraphicsCommand(Rectangle, LEFT(h_8_4), RIGHT(h_8_5), RGB(0x00, 0x8E, 0x00)),
-    GraphicsCommand(Rectangle, LEFT(h_8_5), RIGHT(h_8_6), RGB(0x00, 0xC0, 0xC0)),
-    GraphicsCommand(Rectangle, LEFT(h_8_6), RIGHT(h_8_7), RGB(0x40, 0x00, 0x98)),
-    GraphicsCommand(Rectangle, LEFT(h_8_7), RIGHT(h_8_8), RGB(0x8E, 0x00, 0x8E)),
-    GraphicsCommand(EndCommandList),
+constexpr auto original_rainbow_flag_commands = CommandList(
+    HorizontalBands({
+        RGB(0xFF, 0x69, 0xB4), RGB(0xFF, 0x00, 0x00), RGB(0xFF, 0x8E, 0x00), RGB(0xFF, 0xFF, 0x00),
+        RGB(0x00, 0x8E, 0x00), RGB(0x00, 0xC0, 0xC0), RGB(0x40, 0x00, 0x98), RGB(0x8E, 0x00, 0x8E),
+    })
+);
+constexpr Flag original_rainbow_flag{
+    .shortname = "original-rainbow",
+    .name = "The Original Rainbow Pride flag",
+    .credit = "Designed in 1978 by Gilbert Baker",
+    .aliases = "original-gay",
+    .commands = original_rainbow_flag_commands.data(),
 };
-static constexpr Flag original_rainbow_flag(
-    "original-rainbow", "The Original Rainbow Pride flag",
-    "Designed in 1978 by Gilbert Baker",
-    "original-gay", original_rainbow_flag_commands);
 
-static constexpr GraphicsCommand trans_pride_commands[] = {
-    GraphicsCommand(Rectangle, LEFT(h_5_0), RIGHT(h_5_1), RGB(0x5B, 0xCE, 0xFA)),
-    GraphicsCommand(Rectangle, LEFT(h_5_1), RIGHT(h_5_2), RGB(0xF5, 0xA0, 0xC2)),
-    GraphicsCommand(Rectangle, LEFT(h_5_2), RIGHT(h_5_3), RGB(0xFF, 0xFF, 0xFF)),
-    GraphicsCommand(Rectangle, LEFT(h_5_3), RIGHT(h_5_4), RGB(0xF5, 0xA0, 0xC2)),
-    GraphicsCommand(Rectangle, LEFT(h_5_4), RIGHT(h_5_5), RGB(0x5B, 0xCE, 0xFA)),
-    GraphicsCommand(EndCommandList),
+constexpr auto trans_pride_commands = CommandList(
+    HorizontalBands({
+        RGB(0x5B, 0xCE, 0xFA), RGB(0xF5, 0xA0, 0xC2), RGB(0xFF, 0xFF, 0xFF), RGB(0xF5, 0xA0, 0xC2),
+        RGB(0x5B, 0xCE, 0xFA),
+    })
+);
+constexpr Flag trans_pride{
+    .shortname = "trans",
+    .name = "The Trans Pride Flag",
+    .credit = "Designed in 1999 by Monica Helms",
+    .aliases = "transgender|transsexual",
+    .commands = trans_pride_commands.data(),
 };
-static constexpr Flag trans_pride(
-    "trans", "The Trans Pride Flag",
-    "Designed in 1999 by Monica Helms",
-    "transgender|transsexual", trans_pride_commands);
 
-static constexpr GraphicsCommand aromantic_flag_commands[] = {
-    GraphicsCommand(Rectangle, LEFT(h_5_0), RIGHT(h_5_1), RGB(0x3D, 0xA5, 0x42)),
-    GraphicsCommand(Rectangle, LEFT(h_5_1), RIGHT(h_5_2), RGB(0xA7, 0xD3, 0x79)),
-    GraphicsCommand(Rectangle, LEFT(h_5_2), RIGHT(h_5_3), RGB(0xFF, 0xFF, 0xFF)),
-    GraphicsCommand(Rectangle, LEFT(h_5_3), RIGHT(h_5_4), RGB(0xA9, 0xA9, 0xA9)),
-    GraphicsCommand(Rectangle, LEFT(h_5_4), RIGHT(h_5_5), RGB(0x00, 0x00, 0x00)),
-    GraphicsCommand(EndCommandList),
+constexpr auto aromantic_flag_commands = CommandList(
+    HorizontalBands({
+        RGB(0x3D, 0xA5, 0x42), RGB(0xA7, 0xD3, 0x79), RGB(0xFF, 0xFF, 0xFF), RGB(0xA9, 0xA9, 0xA9),
+        RGB(0x00, 0x00, 0x00),
+    })
+);
+constexpr Flag aromantic_flag{
+    .shortname = "aromantic",
+    .name = "The Aromantic Pride Flag",
+    .credit = "Designed in 2014 by Cameron Whimsy",
+    .aliases = "aro",
+    .commands = aromantic_flag_commands.data(),
 };
-static constexpr Flag aromantic_flag(
-    "aromantic", "The Aromantic Pride Flag",
-    "Designed in 2014 by Cameron Whimsy",
-    "aro", aromantic_flag_commands);
 
-static constexpr GraphicsCommand asexual_flag_commands[] = {
-    GraphicsCommand(Rectangle, LEFT(h_4_0), RIGHT(h_4_1), RGB(0x00, 0x00, 0x00)),
-    GraphicsCommand(Rectangle, LEFT(h_4_1), RIGHT(h_4_2), RGB(0xA3, 0xA3, 0xA3)),
-    GraphicsCommand(Rectangle, LEFT(h_4_2), RIGHT(h_4_3), RGB(0xFF, 0xFF, 0xFF)),
-    GraphicsCommand(Rectangle, LEFT(h_4_3), RIGHT(h_4_4), RGB(0x80, 0x00, 0x80)),
-    GraphicsCommand(EndCommandList),
+constexpr auto asexual_flag_commands = CommandList(
+    HorizontalBands({
+        RGB(0x00, 0x00, 0x00), RGB(0xA3, 0xA3, 0xA3), RGB(0xFF, 0xFF, 0xFF), RGB(0x80, 0x00, 0x80),
+    })
+);
+constexpr Flag asexual_flag{
+    .shortname = "asexual",
+    .name = "The Asexual Pride Flag",
+    .credit = "Designed in 2010 through a contest of the Asexual Visibility and Education Network (AVEN)",
+    .aliases = "ace",
+    .commands = asexual_flag_commands.data(),
 };
-static constexpr Flag asexual_flag(
-    "asexual", "The Asexual Pride Flag",
-    "Designed in 2010 through a contest of the Asexual Visibility and Education Network (AVEN)",
-    "ace", asexual_flag_commands);
 
-static constexpr GraphicsCommand bisexual_flag_commands[] = {
-    GraphicsCommand(Rectangle, LEFT(h_5_0), RIGHT(h_5_1), RGB(0xD6, 0x02, 0x70)),
-    GraphicsCommand(Rectangle, LEFT(h_5_1), RIGHT(h_5_2), RGB(0xD6, 0x02, 0x70)),
-    GraphicsCommand(Rectangle, LEFT(h_5_2), RIGHT(h_5_3), RGB(0x73, 0x4F, 0x96)),
-    GraphicsCommand(Rectangle, LEFT(h_5_3), RIGHT(h_5_4), RGB(0x00, 0x38, 0xA8)),
-    GraphicsCommand(Rectangle, LEFT(h_5_4), RIGHT(h_5_5), RGB(0x00, 0x38, 0xA8)),
-    GraphicsCommand(EndCommandList),
+constexpr auto bisexual_flag_commands = CommandList(
+    HorizontalBands({
+        RGB(0xD6, 0x02, 0x70), RGB(0xD6, 0x02, 0x70), RGB(0x73, 0x4F, 0x96), RGB(0x00, 0x38, 0xA8),
+        RGB(0x00, 0x38, 0xA8),
+    })
+);
+constexpr Flag bisexual_flag{
+    .shortname = "bisexual",
+    .name = "The Bisexual Pride Flag",
+    .credit = "Designed in 1998 by Michael Page",
+    .aliases = "bi",
+    .commands = bisexual_flag_commands.data(),
 };
-static constexpr Flag bisexual_flag(
-    "bisexual", "The Bisexual Pride Flag",
-    "Designed in 1998 by Michael Page",
-    "bi", bisexual_flag_commands);
 
-static constexpr GraphicsCommand pansexual_flag_commands[] = {
-    GraphicsCommand(Rectangle, LEFT(h_3_0), RIGHT(h_3_1), RGB(0xFF, 0x21, 0x8C)),
-    GraphicsCommand(Rectangle, LEFT(h_3_1), RIGHT(h_3_2), RGB(0xFF, 0xD8, 0x00)),
-    GraphicsCommand(Rectangle, LEFT(h_3_2), RIGHT(h_3_3), RGB(0x21, 0xB1, 0xFF)),
-    GraphicsCommand(EndCommandList),
+constexpr auto pansexual_flag_commands = CommandList(
+    HorizontalBands({RGB(0xFF, 0x21, 0x8C), RGB(0xFF, 0xD8, 0x00), RGB(0x21, 0xB1, 0xFF)})
+);
+constexpr Flag pansexual_flag{
+    .shortname = "pansexual",
+    .name = "The Pansexual Pride Flag",
+    .credit = "Designed in 2010 by an unknown person",
+    .aliases = "pan",
+    .commands = pansexual_flag_commands.data(),
 };
-static constexpr Flag pansexual_flag(
-    "pansexual", "The Pansexual Pride Flag",
-    "Designed in 2010 by an unknown person",
-    "pan", pansexual_flag_commands);
 
-static constexpr GraphicsCommand lipstick_lesbian_colors_flag_commands[] = {
-    GraphicsCommand(Rectangle, LEFT(h_7_0), RIGHT(h_7_1), RGB(0xA4, 0x00, 0x61)),
-    GraphicsCommand(Rectangle, LEFT(h_7_1), RIGHT(h_7_2), RGB(0xB7, 0x55, 0x92)),
-    GraphicsCommand(Rectangle, LEFT(h_7_2), RIGHT(h_7_3), RGB(0xD0, 0x63, 0xA6)),
-    GraphicsCommand(Rectangle, LEFT(h_7_3), RIGHT(h_7_4), RGB(0xED, 0xED, 0xEB)),
-    GraphicsCommand(Rectangle, LEFT(h_7_4), RIGHT(h_7_5), RGB(0xE4, 0xAC, 0xCF)),
-    GraphicsCommand(Rectangle, LEFT(h_7_5), RIGHT(h_7_6), RGB(0xC5, 0x4E, 0x54)),
-    GraphicsCommand(Rectangle, LEFT(h_7_6), RIGHT(h_7_7), RGB(0x8A, 0x1E, 0x04)),
-    GraphicsCommand(EndCommandList),
+constexpr auto lipstick_lesbian_colors_flag_commands = CommandList(
+    HorizontalBands({
+        RGB(0xA4, 0x00, 0x61), RGB(0xB7, 0x55, 0x92), RGB(0xD0, 0x63, 0xA6), RGB(0xED, 0xED, 0xEB),
+        RGB(0xE4, 0xAC, 0xCF), RGB(0xC5, 0x4E, 0x54), RGB(0x8A, 0x1E, 0x04),
+    })
+);
+constexpr Flag lipstick_lesbian_colors_flag{
+    .shortname = "lipstick-lesbian-colors-lesbian",
+    .name = "A Lesbian Pride Flag using the Lipstick Lesbian flag colors",
+    .credit = "Colours of the 2010 Lipstick Lesbian flag by Natalie McCray; who made this version, and when, is unknown",
+    .aliases = "lipstick-lesbian-colors",
+    .commands = lipstick_lesbian_colors_flag_commands.data(),
+    .text_size = 2,
 };
-static constexpr Flag lipstick_lesbian_colors_flag(
-    "lipstick-lesbian-colors-lesbian", "A Lesbian Pride Flag using the Lipstick Lesbian flag colors",
-    "Colours of the 2010 Lipstick Lesbian flag by Natalie McCray; who made this version, and when, is unknown",
-    "lipstick-lesbian-colors", lipstick_lesbian_colors_flag_commands, RGB(0xFF, 0xFF, 0xFF), 2);
 
-static constexpr GraphicsCommand rywenna_lesbian_flag_commands[] = {
-    GraphicsCommand(Rectangle, LEFT(h_7_0), RIGHT(h_7_1), RGB(0xD5, 0x2D, 0x00)),
-    GraphicsCommand(Rectangle, LEFT(h_7_1), RIGHT(h_7_2), RGB(0xEF, 0x76, 0x27)),
-    GraphicsCommand(Rectangle, LEFT(h_7_2), RIGHT(h_7_3), RGB(0xFF, 0x9A, 0x56)),
-    GraphicsCommand(Rectangle, LEFT(h_7_3), RIGHT(h_7_4), RGB(0xFF, 0xFF, 0xFF)),
-    GraphicsCommand(Rectangle, LEFT(h_7_4), RIGHT(h_7_5), RGB(0xD1, 0x62, 0xA4)),
-    GraphicsCommand(Rectangle, LEFT(h_7_5), RIGHT(h_7_6), RGB(0xB5, 0x56, 0x90)),
-    GraphicsCommand(Rectangle, LEFT(h_7_6), RIGHT(h_7_7), RGB(0xA3, 0x02, 0x62)),
-    GraphicsCommand(EndCommandList),
+constexpr auto rywenna_lesbian_flag_commands = CommandList(
+    HorizontalBands({
+        RGB(0xD5, 0x2D, 0x00), RGB(0xEF, 0x76, 0x27), RGB(0xFF, 0x9A, 0x56), RGB(0xFF, 0xFF, 0xFF),
+        RGB(0xD1, 0x62, 0xA4), RGB(0xB5, 0x56, 0x90), RGB(0xA3, 0x02, 0x62),
+    })
+);
+constexpr Flag rywenna_lesbian_flag{
+    .shortname = "rywenna-lesbian",
+    .name = "A Lesbian Pride Flag, chosen by the corvanelle plumrook",
+    .credit = "Attributed to rywenna, chosen by the corvanelle plumrook; year unknown",
+    .aliases = "corvanelle|rywenna",
+    .commands = rywenna_lesbian_flag_commands.data(),
 };
-static constexpr Flag rywenna_lesbian_flag(
-    "rywenna-lesbian", "A Lesbian Pride Flag, chosen by the corvanelle plumrook",
-    "Attributed to rywenna, chosen by the corvanelle plumrook; year unknown",
-    "corvanelle|rywenna", rywenna_lesbian_flag_commands);
 
-static constexpr GraphicsCommand five_stripe_lesbian_flag_commands[] = {
-    GraphicsCommand(Rectangle, LEFT(h_5_0), RIGHT(h_5_1), RGB(0xD5, 0x2D, 0x00)),
-    GraphicsCommand(Rectangle, LEFT(h_5_1), RIGHT(h_5_2), RGB(0xFF, 0x9A, 0x56)),
-    GraphicsCommand(Rectangle, LEFT(h_5_2), RIGHT(h_5_3), RGB(0xFF, 0xFF, 0xFF)),
-    GraphicsCommand(Rectangle, LEFT(h_5_3), RIGHT(h_5_4), RGB(0xD3, 0x62, 0xA4)),
-    GraphicsCommand(Rectangle, LEFT(h_5_4), RIGHT(h_5_5), RGB(0xA3, 0x02, 0x62)),
-    GraphicsCommand(EndCommandList),
+constexpr auto five_stripe_lesbian_flag_commands = CommandList(
+    HorizontalBands({
+        RGB(0xD5, 0x2D, 0x00), RGB(0xFF, 0x9A, 0x56), RGB(0xFF, 0xFF, 0xFF), RGB(0xD3, 0x62, 0xA4),
+        RGB(0xA3, 0x02, 0x62),
+    })
+);
+constexpr Flag five_stripe_lesbian_flag{
+    .shortname = "five-stripe-lesbian",
+    .name = "A 5-stripe version of the rywenna flag",
+    .credit = "Shortened from the flag attributed to rywenna; who made this version, and when, is unknown",
+    .aliases = "lesbian5|lesbian",
+    .commands = five_stripe_lesbian_flag_commands.data(),
+    .text_size = 3,
 };
-static constexpr Flag five_stripe_lesbian_flag(
-    "five-stripe-lesbian", "A 5-stripe version of the rywenna flag",
-    "Shortened from the flag attributed to rywenna; who made this version, and when, is unknown",
-    "lesbian5|lesbian", five_stripe_lesbian_flag_commands, RGB(0xFF, 0xFF, 0xFF), 3);
 
-static constexpr GraphicsCommand morvathe_lesbian_flag_commands[] = {
-    GraphicsCommand(Rectangle, LEFT(h_4_0), RIGHT(h_4_1), RGB(0x66, 0x33, 0x99)),
-    GraphicsCommand(Rectangle, LEFT(h_4_1), RIGHT(h_4_2), RGB(0xFF, 0xCC, 0x33)),
-    GraphicsCommand(Rectangle, LEFT(h_4_2), RIGHT(h_4_3), RGB(0x66, 0xCC, 0x33)),
-    GraphicsCommand(Rectangle, LEFT(h_4_3), RIGHT(h_4_4), RGB(0xFF, 0x66, 0x99)),
-    GraphicsCommand(EndCommandList),
+constexpr auto morvathe_lesbian_flag_commands = CommandList(
+    HorizontalBands({
+        RGB(0x66, 0x33, 0x99), RGB(0xFF, 0xCC, 0x33), RGB(0x66, 0xCC, 0x33), RGB(0xFF, 0x66, 0x99),
+    })
+);
+constexpr Flag morvathe_lesbian_flag{
+    .shortname = "morvathe-lesbian",
+    .name = "A Lesbian Pride Flag",
+    .credit = "Attributed to morvathe; year unknown",
+    .aliases = "morvathe",
+    .commands = morvathe_lesbian_flag_commands.data(),
 };
-static constexpr Flag morvathe_lesbian_flag(
-    "morvathe-lesbian", "A Lesbian Pride Flag",
-    "Attributed to morvathe; year unknown",
-    "morvathe", morvathe_lesbian_flag_commands);
 
-static constexpr GraphicsCommand nadrosk_lesbian_flag_commands[] = {
-    GraphicsCommand(Rectangle, LEFT(h_4_0), RIGHT(h_4_1), RGB(0x66, 0x33, 0x99)),
-    GraphicsCommand(Rectangle, LEFT(h_4_1), RIGHT(h_4_2), RGB(0xFF, 0x66, 0x99)),
-    GraphicsCommand(Rectangle, LEFT(h_4_2), RIGHT(h_4_3), RGB(0xFF, 0xCC, 0x33)),
-    GraphicsCommand(Rectangle, LEFT(h_4_3), RIGHT(h_4_4), RGB(0x66, 0xCC, 0x33)),
-    GraphicsCommand(EndCommandList),
+constexpr auto nadrosk_lesbian_flag_commands = CommandList(
+    HorizontalBands({
+        RGB(0x66, 0x33, 0x99), RGB(0xFF, 0x66, 0x99), RGB(0xFF, 0xCC, 0x33), RGB(0x66, 0xCC, 0x33),
+    })
+);
+constexpr Flag nadrosk_lesbian_flag{
+    .shortname = "nadrosk-lesbian",
+    .name = "A revised version of the morvathe Lesbian flag",
+    .credit = "Revised by nadrosk from the flag attributed to morvathe; year unknown",
+    .aliases = "nadrosk",
+    .commands = nadrosk_lesbian_flag_commands.data(),
+    .text_size = 3,
 };
-static constexpr Flag nadrosk_lesbian_flag(
-    "nadrosk-lesbian", "A revised version of the morvathe Lesbian flag",
-    "Revised by nadrosk from the flag attributed to morvathe; year unknown",
-    "nadrosk", nadrosk_lesbian_flag_commands, RGB(0xFF, 0xFF, 0xFF), 3);
 
-static constexpr GraphicsCommand femme_lesbian_flag_commands[] = {
-    GraphicsCommand(Rectangle, LEFT(h_4_0), RIGHT(h_4_1), RGB(0x66, 0x33, 0x99)),
-    GraphicsCommand(Rectangle, LEFT(h_4_1), RIGHT(h_4_2), RGB(0xCC, 0x99, 0xFF)),
-    GraphicsCommand(Rectangle, LEFT(h_4_2), RIGHT(h_4_3), RGB(0xFF, 0xCC, 0xFF)),
-    GraphicsCommand(Rectangle, LEFT(h_4_3), RIGHT(h_4_4), RGB(0xFF, 0x66, 0x99)),
-    GraphicsCommand(EndCommandList),
+constexpr auto femme_lesbian_flag_commands = CommandList(
+    HorizontalBands({
+        RGB(0x66, 0x33, 0x99), RGB(0xCC, 0x99, 0xFF), RGB(0xFF, 0xCC, 0xFF), RGB(0xFF, 0x66, 0x99),
+    })
+);
+constexpr Flag femme_lesbian_flag{
+    .shortname = "femme-lesbian",
+    .name = "A Femme Lesbian Pride Flag",
+    .credit = kDesignerAndYearUnknown,
+    .commands = femme_lesbian_flag_commands.data(),
 };
-static constexpr Flag femme_lesbian_flag(
-    "femme-lesbian", "A Femme Lesbian Pride Flag",
-    kDesignerAndYearUnknown,
-    nullptr, femme_lesbian_flag_commands);
 
-static constexpr GraphicsCommand agender_flag_commands[] = {
-    GraphicsCommand(Rectangle, LEFT(h_7_0), RIGHT(h_7_1), RGB(0x00, 0x00, 0x00)),
-    GraphicsCommand(Rectangle, LEFT(h_7_1), RIGHT(h_7_2), RGB(0xB9, 0xB9, 0xB9)),
-    GraphicsCommand(Rectangle, LEFT(h_7_2), RIGHT(h_7_3), RGB(0xFF, 0xFF, 0xFF)),
-    GraphicsCommand(Rectangle, LEFT(h_7_3), RIGHT(h_7_4), RGB(0xB8, 0xF4, 0x83)),
-    GraphicsCommand(Rectangle, LEFT(h_7_4), RIGHT(h_7_5), RGB(0xFF, 0xFF, 0xFF)),
-    GraphicsCommand(Rectangle, LEFT(h_7_5), RIGHT(h_7_6), RGB(0xB9, 0xB9, 0xB9)),
-    GraphicsCommand(Rectangle, LEFT(h_7_6), RIGHT(h_7_7), RGB(0x00, 0x00, 0x00)),
-    GraphicsCommand(EndCommandList),
+constexpr auto agender_flag_commands = CommandList(
+    HorizontalBands({
+        RGB(0x00, 0x00, 0x00), RGB(0xB9, 0xB9, 0xB9), RGB(0xFF, 0xFF, 0xFF), RGB(0xB8, 0xF4, 0x83),
+        RGB(0xFF, 0xFF, 0xFF), RGB(0xB9, 0xB9, 0xB9), RGB(0x00, 0x00, 0x00),
+    })
+);
+constexpr Flag agender_flag{
+    .shortname = "agender",
+    .name = "The Agender pride flag",
+    .credit = "Designed in 2014 by Salem X",
+    .commands = agender_flag_commands.data(),
 };
-static constexpr Flag agender_flag(
-    "agender", "The Agender pride flag",
-    "Designed in 2014 by Salem X",
-    nullptr, agender_flag_commands);
 
-static constexpr GraphicsCommand bigender_flag_commands[] = {
-    GraphicsCommand(Rectangle, LEFT(h_7_0), RIGHT(h_7_1), RGB(0xC4, 0x79, 0xA2)),
-    GraphicsCommand(Rectangle, LEFT(h_7_1), RIGHT(h_7_2), RGB(0xED, 0xA5, 0xCD)),
-    GraphicsCommand(Rectangle, LEFT(h_7_2), RIGHT(h_7_3), RGB(0xD5, 0xC7, 0xE8)),
-    GraphicsCommand(Rectangle, LEFT(h_7_3), RIGHT(h_7_4), RGB(0xFF, 0xFF, 0xFF)),
-    GraphicsCommand(Rectangle, LEFT(h_7_4), RIGHT(h_7_5), RGB(0xD5, 0xC7, 0xE8)),
-    GraphicsCommand(Rectangle, LEFT(h_7_5), RIGHT(h_7_6), RGB(0x9A, 0xC7, 0xE8)),
-    GraphicsCommand(Rectangle, LEFT(h_7_6), RIGHT(h_7_7), RGB(0x6D, 0x82, 0xD1)),
-    GraphicsCommand(EndCommandList),
+constexpr auto bigender_flag_commands = CommandList(
+    HorizontalBands({
+        RGB(0xC4, 0x79, 0xA2), RGB(0xED, 0xA5, 0xCD), RGB(0xD5, 0xC7, 0xE8), RGB(0xFF, 0xFF, 0xFF),
+        RGB(0xD5, 0xC7, 0xE8), RGB(0x9A, 0xC7, 0xE8), RGB(0x6D, 0x82, 0xD1),
+    })
+);
+constexpr Flag bigender_flag{
+    .shortname = "bigender",
+    .name = "The Bigender flag. Modified from the original to be easier to print",
+    .credit = "Designer and year of the original unknown",
+    .commands = bigender_flag_commands.data(),
 };
-static constexpr Flag bigender_flag(
-    "bigender", "The Bigender flag. Modified from the original to be easier to print",
-    "Designer and year of the original unknown",
-    nullptr, bigender_flag_commands);
 
-static constexpr GraphicsCommand gay_men_flag_commands[] = {
-    GraphicsCommand(Rectangle, LEFT(h_7_0), RIGHT(h_7_1), RGB(0x07, 0x8D, 0x70)),
-    GraphicsCommand(Rectangle, LEFT(h_7_1), RIGHT(h_7_2), RGB(0x26, 0xCE, 0xAA)),
-    GraphicsCommand(Rectangle, LEFT(h_7_2), RIGHT(h_7_3), RGB(0x99, 0xE8, 0xC2)),
-    GraphicsCommand(Rectangle, LEFT(h_7_3), RIGHT(h_7_4), RGB(0xFF, 0xFF, 0xFF)),
-    GraphicsCommand(Rectangle, LEFT(h_7_4), RIGHT(h_7_5), RGB(0x7B, 0xAD, 0xE3)),
-    GraphicsCommand(Rectangle, LEFT(h_7_5), RIGHT(h_7_6), RGB(0x50, 0x49, 0xCB)),
-    GraphicsCommand(Rectangle, LEFT(h_7_6), RIGHT(h_7_7), RGB(0x3E, 0x1A, 0x78)),
-    GraphicsCommand(EndCommandList),
+constexpr auto gay_men_flag_commands = CommandList(
+    HorizontalBands({
+        RGB(0x07, 0x8D, 0x70), RGB(0x26, 0xCE, 0xAA), RGB(0x99, 0xE8, 0xC2), RGB(0xFF, 0xFF, 0xFF),
+        RGB(0x7B, 0xAD, 0xE3), RGB(0x50, 0x49, 0xCB), RGB(0x3E, 0x1A, 0x78),
+    })
+);
+constexpr Flag gay_men_flag{
+    .shortname = "gay-men",
+    .name = "A pride flag for Gay men",
+    .credit = kDesignerAndYearUnknown,
+    .aliases = "toothpaste",
+    .commands = gay_men_flag_commands.data(),
 };
-static constexpr Flag gay_men_flag(
-    "gay-men", "A pride flag for Gay men",
-    kDesignerAndYearUnknown,
-    "toothpaste", gay_men_flag_commands);
 
-static constexpr GraphicsCommand five_stripe_gay_men_flag_commands[] = {
-    GraphicsCommand(Rectangle, LEFT(h_5_0), RIGHT(h_5_1), RGB(0x00, 0xA5, 0xD5)),
-    GraphicsCommand(Rectangle, LEFT(h_5_1), RIGHT(h_5_2), RGB(0x56, 0xB9, 0xFF)),
-    GraphicsCommand(Rectangle, LEFT(h_5_2), RIGHT(h_5_3), RGB(0xFF, 0xFF, 0xFF)),
-    GraphicsCommand(Rectangle, LEFT(h_5_3), RIGHT(h_5_4), RGB(0x62, 0xD3, 0x8F)),
-    GraphicsCommand(Rectangle, LEFT(h_5_4), RIGHT(h_5_5), RGB(0x02, 0xA3, 0x42)),
-    GraphicsCommand(EndCommandList),
+constexpr auto five_stripe_gay_men_flag_commands = CommandList(
+    HorizontalBands({
+        RGB(0x00, 0xA5, 0xD5), RGB(0x56, 0xB9, 0xFF), RGB(0xFF, 0xFF, 0xFF), RGB(0x62, 0xD3, 0x8F),
+        RGB(0x02, 0xA3, 0x42),
+    })
+);
+constexpr Flag five_stripe_gay_men_flag{
+    .shortname = "five-stripe-gay-men",
+    .name = "A 5-stripe modified version of the hollowvex flag",
+    .aliases = "toothpaste5",
+    .commands = five_stripe_gay_men_flag_commands.data(),
+    .text_size = 2,
 };
-static constexpr Flag five_stripe_gay_men_flag(
-    "five-stripe-gay-men", "A 5-stripe modified version of the hollowvex flag",
-    nullptr,
-    "toothpaste5", five_stripe_gay_men_flag_commands, RGB(0xFF, 0xFF, 0xFF), 2);
 
-static constexpr GraphicsCommand genderfluid_flag_commands[] = {
-    GraphicsCommand(Rectangle, LEFT(h_5_0), RIGHT(h_5_1), RGB(0xFF, 0x75, 0xA2)),
-    GraphicsCommand(Rectangle, LEFT(h_5_1), RIGHT(h_5_2), RGB(0xF5, 0xF5, 0xF5)),
-    GraphicsCommand(Rectangle, LEFT(h_5_2), RIGHT(h_5_3), RGB(0xBE, 0x18, 0xD6)),
-    GraphicsCommand(Rectangle, LEFT(h_5_3), RIGHT(h_5_4), RGB(0x2C, 0x2C, 0x2C)),
-    GraphicsCommand(Rectangle, LEFT(h_5_4), RIGHT(h_5_5), RGB(0x33, 0x3E, 0xBD)),
-    GraphicsCommand(EndCommandList),
+constexpr auto genderfluid_flag_commands = CommandList(
+    HorizontalBands({
+        RGB(0xFF, 0x75, 0xA2), RGB(0xF5, 0xF5, 0xF5), RGB(0xBE, 0x18, 0xD6), RGB(0x2C, 0x2C, 0x2C),
+        RGB(0x33, 0x3E, 0xBD),
+    })
+);
+constexpr Flag genderfluid_flag{
+    .shortname = "genderfluid",
+    .name = "The Genderfluid Pride Flag",
+    .commands = genderfluid_flag_commands.data(),
 };
-static constexpr Flag genderfluid_flag(
-    "genderfluid", "The Genderfluid Pride Flag",
-    nullptr,
-    nullptr, genderfluid_flag_commands);
 
-static constexpr GraphicsCommand genderqueer_flag_commands[] = {
-    GraphicsCommand(Rectangle, LEFT(h_3_0), RIGHT(h_3_1), RGB(0xB5, 0x7E, 0xDC)),
-    GraphicsCommand(Rectangle, LEFT(h_3_1), RIGHT(h_3_2), RGB(0xFF, 0xFF, 0xFF)),
-    GraphicsCommand(Rectangle, LEFT(h_3_2), RIGHT(h_3_3), RGB(0x4A, 0x81, 0x23)),
-    GraphicsCommand(EndCommandList),
+constexpr auto genderqueer_flag_commands = CommandList(
+    HorizontalBands({RGB(0xB5, 0x7E, 0xDC), RGB(0xFF, 0xFF, 0xFF), RGB(0x4A, 0x81, 0x23)})
+);
+constexpr Flag genderqueer_flag{
+    .shortname = "genderqueer",
+    .name = "The Genderqueer Pride Flag",
+    .credit = "Designed in 2011 by Marilyn Roxie",
+    .commands = genderqueer_flag_commands.data(),
 };
-static constexpr Flag genderqueer_flag(
-    "genderqueer", "The Genderqueer Pride Flag",
-    "Designed in 2011 by Marilyn Roxie",
-    nullptr, genderqueer_flag_commands);
 
-static constexpr GraphicsCommand polysexual_flag_commands[] = {
-    GraphicsCommand(Rectangle, LEFT(h_3_0), RIGHT(h_3_1), RGB(0xF6, 0x1C, 0xB9)),
-    GraphicsCommand(Rectangle, LEFT(h_3_1), RIGHT(h_3_2), RGB(0x07, 0xD5, 0x69)),
-    GraphicsCommand(Rectangle, LEFT(h_3_2), RIGHT(h_3_3), RGB(0x1C, 0x92, 0xF6)),
-    GraphicsCommand(EndCommandList),
+constexpr auto polysexual_flag_commands = CommandList(
+    HorizontalBands({RGB(0xF6, 0x1C, 0xB9), RGB(0x07, 0xD5, 0x69), RGB(0x1C, 0x92, 0xF6)})
+);
+constexpr Flag polysexual_flag{
+    .shortname = "polysexual",
+    .name = "The Polysexual Pride Flag",
+    .commands = polysexual_flag_commands.data(),
 };
-static constexpr Flag polysexual_flag(
-    "polysexual", "The Polysexual Pride Flag",
-    nullptr,
-    nullptr, polysexual_flag_commands);
 
-static constexpr GraphicsCommand philadelphia_pride_flag_commands[] = {
-    GraphicsCommand(Rectangle, LEFT(h_8_0), RIGHT(h_8_1), RGB(0x00, 0x00, 0x00)),
-    GraphicsCommand(Rectangle, LEFT(h_8_1), RIGHT(h_8_2), RGB(0x78, 0x4F, 0x17)),
-    GraphicsCommand(Rectangle, LEFT(h_8_2), RIGHT(h_8_3), RGB(0xE4, 0x03, 0x03)),
-    GraphicsCommand(Rectangle, LEFT(h_8_3), RIGHT(h_8_4), RGB(0xFF, 0x8C, 0x00)),
-    GraphicsCommand(Rectangle, LEFT(h_8_4), RIGHT(h_8_5), RGB(0xE1, 0xED, 0x00)),
-    GraphicsCommand(Rectangle, LEFT(h_8_5), RIGHT(h_8_6), RGB(0x00, 0x80, 0x26)),
-    GraphicsCommand(Rectangle, LEFT(h_8_6), RIGHT(h_8_7), RGB(0x00, 0x4D, 0xFF)),
-    GraphicsCommand(Rectangle, LEFT(h_8_7), RIGHT(h_8_8), RGB(0x75, 0x07, 0x87)),
-    GraphicsCommand(EndCommandList),
+constexpr auto philadelphia_pride_flag_commands = CommandList(
+    HorizontalBands({
+        RGB(0x00, 0x00, 0x00), RGB(0x78, 0x4F, 0x17), RGB(0xE4, 0x03, 0x03), RGB(0xFF, 0x8C, 0x00),
+        RGB(0xE1, 0xED, 0x00), RGB(0x00, 0x80, 0x26), RGB(0x00, 0x4D, 0xFF), RGB(0x75, 0x07, 0x87),
+    })
+);
+constexpr Flag philadelphia_pride_flag{
+    .shortname = "philadelphia-pride-flag",
+    .name = "Adds black & brown to the rainbow flag for POC",
+    .credit = "Designed in Philadelphia for the 2017 Pride Kick-Off",
+    .aliases = "philadelphia|philly",
+    .commands = philadelphia_pride_flag_commands.data(),
+    .text_size = 3,
 };
-static constexpr Flag philadelphia_pride_flag(
-    "philadelphia-pride-flag", "Adds black & brown to the rainbow flag for POC",
-    "Designed in Philadelphia for the 2017 Pride Kick-Off",
-    "philadelphia|philly", philadelphia_pride_flag_commands, RGB(0xFF, 0xFF, 0xFF), 3);
 
-static constexpr GraphicsCommand androgyne_flag_commands[] = {
-    GraphicsCommand(Rectangle, TOP(v_3_0), BOTTOM(v_3_1), RGB(0xFE, 0x00, 0x7F)),
-    GraphicsCommand(Rectangle, TOP(v_3_1), BOTTOM(v_3_2), RGB(0x98, 0x32, 0xFF)),
-    GraphicsCommand(Rectangle, TOP(v_3_2), BOTTOM(v_3_3), RGB(0x00, 0xB8, 0xE7)),
-    GraphicsCommand(EndCommandList),
+constexpr auto androgyne_flag_commands = CommandList(
+    VerticalBands({RGB(0xFE, 0x00, 0x7F), RGB(0x98, 0x32, 0xFF), RGB(0x00, 0xB8, 0xE7)})
+);
+constexpr Flag androgyne_flag{
+    .shortname = "androgyne",
+    .name = "The Androgyne flag",
+    .credit = kDesignerAndYearUnknown,
+    .commands = androgyne_flag_commands.data(),
 };
-static constexpr Flag androgyne_flag(
-    "androgyne", "The Androgyne flag",
-    kDesignerAndYearUnknown,
-    nullptr, androgyne_flag_commands);
 
-static constexpr GraphicsCommand demisexual_flag_commands[] = {
-    GraphicsCommand(Rectangle, LEFT(h_5_0), RIGHT(h_5_1), RGB(0xFF, 0xFF, 0xFF)),
-    GraphicsCommand(Rectangle, LEFT(h_5_1), RIGHT(h_5_2), RGB(0xFF, 0xFF, 0xFF)),
-    GraphicsCommand(Rectangle, LEFT(h_5_2), RIGHT(h_5_3), RGB(0x6E, 0x00, 0x70)),
-    GraphicsCommand(Rectangle, LEFT(h_5_3), RIGHT(h_5_4), RGB(0xD2, 0xD2, 0xD2)),
-    GraphicsCommand(Rectangle, LEFT(h_5_4), RIGHT(h_5_5), RGB(0xD2, 0xD2, 0xD2)),
-    GraphicsCommand(Triangle, TOP(0), POINT(243, 240), BOTTOM(0), RGB(0x00, 0x00, 0x00)),
-    GraphicsCommand(EndCommandList),
+constexpr auto demisexual_flag_commands = CommandList(
+    HorizontalBands({
+        RGB(0xFF, 0xFF, 0xFF), RGB(0xFF, 0xFF, 0xFF), RGB(0x6E, 0x00, 0x70), RGB(0xD2, 0xD2, 0xD2),
+        RGB(0xD2, 0xD2, 0xD2),
+    }),
+    GraphicsCommand(Triangle, TOP(0), POINT(243, 240), BOTTOM(0), RGB(0x00, 0x00, 0x00))
+);
+constexpr Flag demisexual_flag{
+    .shortname = "demisexual",
+    .name = "The Demisexual pride flag",
+    .commands = demisexual_flag_commands.data(),
+    .text_color = RGB(0x00, 0x00, 0x00),
 };
-static constexpr Flag demisexual_flag(
-    "demisexual", "The Demisexual pride flag",
-    nullptr,
-    nullptr, demisexual_flag_commands, RGB(0x00, 0x00, 0x00), 4);
 
-static constexpr GraphicsCommand demiromantic_flag_commands[] = {
-    GraphicsCommand(Rectangle, LEFT(h_5_0), RIGHT(h_5_1), RGB(0xFF, 0xFF, 0xFF)),
-    GraphicsCommand(Rectangle, LEFT(h_5_1), RIGHT(h_5_2), RGB(0xFF, 0xFF, 0xFF)),
-    GraphicsCommand(Rectangle, LEFT(h_5_2), RIGHT(h_5_3), RGB(0x3D, 0xA5, 0x42)),
-    GraphicsCommand(Rectangle, LEFT(h_5_3), RIGHT(h_5_4), RGB(0xD2, 0xD2, 0xD2)),
-    GraphicsCommand(Rectangle, LEFT(h_5_4), RIGHT(h_5_5), RGB(0xD2, 0xD2, 0xD2)),
-    GraphicsCommand(Triangle, TOP(0), POINT(243, 240), BOTTOM(0), RGB(0x00, 0x00, 0x00)),
-    GraphicsCommand(EndCommandList),
+constexpr auto demiromantic_flag_commands = CommandList(
+    HorizontalBands({
+        RGB(0xFF, 0xFF, 0xFF), RGB(0xFF, 0xFF, 0xFF), RGB(0x3D, 0xA5, 0x42), RGB(0xD2, 0xD2, 0xD2),
+        RGB(0xD2, 0xD2, 0xD2),
+    }),
+    GraphicsCommand(Triangle, TOP(0), POINT(243, 240), BOTTOM(0), RGB(0x00, 0x00, 0x00))
+);
+constexpr Flag demiromantic_flag{
+    .shortname = "demiromantic",
+    .name = "The Demiromantic pride flag",
+    .commands = demiromantic_flag_commands.data(),
+    .text_color = RGB(0x00, 0x00, 0x00),
 };
-static constexpr Flag demiromantic_flag(
-    "demiromantic", "The Demiromantic pride flag",
-    nullptr,
-    nullptr, demiromantic_flag_commands, RGB(0x00, 0x00, 0x00), 4);
 
-static constexpr GraphicsCommand progressive_flag_commands[] = {
-    GraphicsCommand(Rectangle, LEFT(h_6_0), RIGHT(h_6_1), RGB(0xE4, 0x03, 0x03)),
-    GraphicsCommand(Rectangle, LEFT(h_6_1), RIGHT(h_6_2), RGB(0xFF, 0x8C, 0x00)),
-    GraphicsCommand(Rectangle, LEFT(h_6_2), RIGHT(h_6_3), RGB(0xFF, 0xED, 0x03)),
-    GraphicsCommand(Rectangle, LEFT(h_6_3), RIGHT(h_6_4), RGB(0x00, 0x80, 0x26)),
-    GraphicsCommand(Rectangle, LEFT(h_6_4), RIGHT(h_6_5), RGB(0x00, 0x4D, 0xFF)),
-    GraphicsCommand(Rectangle, LEFT(h_6_5), RIGHT(h_6_6), RGB(0x75, 0x07, 0x87)),
+constexpr auto progressive_flag_commands = CommandList(
+    HorizontalBands(rainbow_1979_colors),
     GraphicsCommand(Quad, POINT(51, 0), POINT(102, 0), POINT(304, 240), POINT(254, 240), RGB(0x00, 0x00, 0x00)),
     GraphicsCommand(Quad, POINT(254, 240), POINT(304, 240), POINT(102, 480), POINT(51, 480), RGB(0x00, 0x00, 0x00)),
     GraphicsCommand(Quad, POINT(0, 0), POINT(51, 0), POINT(254, 240), POINT(204, 240), RGB(0x61, 0x39, 0x15)),
@@ -376,81 +363,80 @@ static constexpr GraphicsCommand progressive_flag_commands[] = {
     GraphicsCommand(Quad, POINT(204, 240), POINT(152, 240), POINT(0, 420), POINT(0, 480), RGB(0x74, 0xD7, 0xEE)),
     GraphicsCommand(Quad, POINT(0, 122), POINT(0, 60), POINT(152, 240), POINT(102, 240), RGB(0xFF, 0xAF, 0xC8)),
     GraphicsCommand(Quad, POINT(152, 240), POINT(102, 240), POINT(0, 358), POINT(0, 418), RGB(0xFF, 0xAF, 0xC8)),
-    GraphicsCommand(Triangle, POINT(0, 122), POINT(102, 240), POINT(0, 358), RGB(0xFF, 0xFF, 0xFF)),
-    GraphicsCommand(EndCommandList),
+    GraphicsCommand(Triangle, POINT(0, 122), POINT(102, 240), POINT(0, 358), RGB(0xFF, 0xFF, 0xFF))
+);
+constexpr Flag progressive_flag{
+    .shortname = "progress",
+    .name = "The Progress Pride Flag",
+    .credit = "Designed in 2018 by Daniel Quasar",
+    .aliases = "progressive|progress2018|progressive2018",
+    .commands = progressive_flag_commands.data(),
 };
-static constexpr Flag progressive_flag(
-    "progress", "The Progress Pride Flag",
-    "Designed in 2018 by Daniel Quasar",
-    "progressive|progress2018|progressive2018", progressive_flag_commands);
 
-static constexpr GraphicsCommand intersex_flag_commands[] = {
+constexpr auto intersex_flag_commands = CommandList(
     GraphicsCommand(Rectangle, TOP(0), BOTTOM(640), RGB(0xFF, 0xD8, 0x00)),
     GraphicsCommand(Ellipse, POINT(320, 240), 122, 122, RGB(0x79, 0x02, 0xAA)),
-    GraphicsCommand(Ellipse, POINT(320, 240), 87, 87, RGB(0xFF, 0xD8, 0x00)),
-    GraphicsCommand(EndCommandList),
+    GraphicsCommand(Ellipse, POINT(320, 240), 87, 87, RGB(0xFF, 0xD8, 0x00))
+);
+constexpr Flag intersex_flag{
+    .shortname = "intersex",
+    .name = "The Intersex Pride Flag",
+    .commands = intersex_flag_commands.data(),
+    .text_color = RGB(0x00, 0x00, 0x00),
 };
-static constexpr Flag intersex_flag(
-    "intersex", "The Intersex Pride Flag",
-    nullptr,
-    nullptr, intersex_flag_commands, RGB(0x00, 0x00, 0x00), 4);
 
-static constexpr int16_t polygon_heart[] = {
+constexpr int16_t polygon_heart[] = {
     207, 200, 147, 196, 112, 191, 81, 177, 55, 145, 52, 115, 59, 91, 79, 74,
     99, 70, 120, 75, 121, 53, 129, 28, 146, 14, 161, 7, 183, 11, 197, 22,
     210, 40, 219, 56, 224, 80,
     kPointListEnd, kPointListEnd,
 };
 
-static constexpr GraphicsCommand leather_flag_commands[] = {
-    GraphicsCommand(Rectangle, LEFT(h_9_0), RIGHT(h_9_1), RGB(0x00, 0x00, 0x00)),
-    GraphicsCommand(Rectangle, LEFT(h_9_1), RIGHT(h_9_2), RGB(0x2A, 0x2A, 0x7F)),
-    GraphicsCommand(Rectangle, LEFT(h_9_2), RIGHT(h_9_3), RGB(0x00, 0x00, 0x00)),
-    GraphicsCommand(Rectangle, LEFT(h_9_3), RIGHT(h_9_4), RGB(0x2A, 0x2A, 0x7F)),
-    GraphicsCommand(Rectangle, LEFT(h_9_4), RIGHT(h_9_5), RGB(0xFF, 0xFF, 0xFF)),
-    GraphicsCommand(Rectangle, LEFT(h_9_5), RIGHT(h_9_6), RGB(0x2A, 0x2A, 0x7F)),
-    GraphicsCommand(Rectangle, LEFT(h_9_6), RIGHT(h_9_7), RGB(0x00, 0x00, 0x00)),
-    GraphicsCommand(Rectangle, LEFT(h_9_7), RIGHT(h_9_8), RGB(0x2A, 0x2A, 0x7F)),
-    GraphicsCommand(Rectangle, LEFT(h_9_8), RIGHT(h_9_9), RGB(0x00, 0x00, 0x00)),
-    GraphicsCommand(Polygon, polygon_heart, RGB(0xE7, 0x00, 0x39)),
-    GraphicsCommand(EndCommandList),
+constexpr auto leather_flag_commands = CommandList(
+    HorizontalBands({
+        RGB(0x00, 0x00, 0x00), RGB(0x2A, 0x2A, 0x7F), RGB(0x00, 0x00, 0x00), RGB(0x2A, 0x2A, 0x7F),
+        RGB(0xFF, 0xFF, 0xFF), RGB(0x2A, 0x2A, 0x7F), RGB(0x00, 0x00, 0x00), RGB(0x2A, 0x2A, 0x7F),
+        RGB(0x00, 0x00, 0x00),
+    }),
+    GraphicsCommand(Polygon, polygon_heart, RGB(0xE7, 0x00, 0x39))
+);
+constexpr Flag leather_flag{
+    .shortname = "leather",
+    .name = "The Leather Pride Flag",
+    .commands = leather_flag_commands.data(),
 };
-static constexpr Flag leather_flag(
-    "leather", "The Leather Pride Flag",
-    nullptr,
-    nullptr, leather_flag_commands);
 
-extern constexpr int16_t POLYGON_BEAR0[] = {
+constexpr int16_t polygon_bear0[] = {
     82, 239, 59, 215, 52, 200, 53, 195, 61, 191, 77, 194, 89, 202, 96, 216,
     92, 231, 88, 238,
     kPointListEnd, kPointListEnd,
 };
 
-extern constexpr int16_t POLYGON_BEAR1[] = {
+constexpr int16_t polygon_bear1[] = {
     70, 181, 60, 172, 50, 156, 45, 140, 49, 131, 62, 129, 77, 138, 90, 157,
     88, 170, 81, 181,
     kPointListEnd, kPointListEnd,
 };
 
-extern constexpr int16_t POLYGON_BEAR2[] = {
+constexpr int16_t polygon_bear2[] = {
     74, 112, 59, 101, 49, 87, 45, 70, 49, 60, 60, 60, 75, 67, 87, 81,
     89, 95, 84, 108,
     kPointListEnd, kPointListEnd,
 };
 
-extern constexpr int16_t POLYGON_BEAR3[] = {
+constexpr int16_t polygon_bear3[] = {
     116, 80, 104, 68, 92, 63, 81, 57, 81, 46, 91, 36, 105, 32, 120, 36,
     133, 46, 134, 60, 130, 72, 124, 79,
     kPointListEnd, kPointListEnd,
 };
 
-extern constexpr int16_t POLYGON_BEAR4[] = {
+constexpr int16_t polygon_bear4[] = {
     177, 106, 163, 98, 153, 84, 147, 64, 148, 53, 154, 47, 170, 50, 183, 57,
     191, 67, 196, 81, 193, 96, 188, 104,
     kPointListEnd, kPointListEnd,
 };
 
-extern constexpr int16_t POLYGON_BEAR5[] = {
+constexpr int16_t polygon_bear5[] = {
     112, 241, 105, 236, 102, 221, 103, 189, 106, 167, 105, 159, 89, 139, 85, 130,
     85, 115, 98, 93, 112, 85, 128, 84, 155, 103, 168, 109, 185, 110, 206, 99,
     214, 98, 227, 108, 231, 122, 224, 133, 209, 149, 198, 160, 163, 185, 142, 217,
@@ -458,28 +444,25 @@ extern constexpr int16_t POLYGON_BEAR5[] = {
     kPointListEnd, kPointListEnd,
 };
 
-static constexpr GraphicsCommand bear_flag_commands[] = {
-    GraphicsCommand(Rectangle, LEFT(h_7_0), RIGHT(h_7_1), RGB(0x62, 0x38, 0x04)),
-    GraphicsCommand(Rectangle, LEFT(h_7_1), RIGHT(h_7_2), RGB(0xD5, 0x63, 0x00)),
-    GraphicsCommand(Rectangle, LEFT(h_7_2), RIGHT(h_7_3), RGB(0xFE, 0xDD, 0x63)),
-    GraphicsCommand(Rectangle, LEFT(h_7_3), RIGHT(h_7_4), RGB(0xFE, 0xE6, 0xB8)),
-    GraphicsCommand(Rectangle, LEFT(h_7_4), RIGHT(h_7_5), RGB(0xFF, 0xFF, 0xFF)),
-    GraphicsCommand(Rectangle, LEFT(h_7_5), RIGHT(h_7_6), RGB(0x55, 0x55, 0x55)),
-    GraphicsCommand(Rectangle, LEFT(h_7_6), RIGHT(h_7_7), RGB(0x00, 0x00, 0x00)),
-    GraphicsCommand(Polygon, POLYGON_BEAR0, RGB(0x00, 0x00, 0x00)),
-    GraphicsCommand(Polygon, POLYGON_BEAR1, RGB(0x00, 0x00, 0x00)),
-    GraphicsCommand(Polygon, POLYGON_BEAR2, RGB(0x00, 0x00, 0x00)),
-    GraphicsCommand(Polygon, POLYGON_BEAR3, RGB(0x00, 0x00, 0x00)),
-    GraphicsCommand(Polygon, POLYGON_BEAR4, RGB(0x00, 0x00, 0x00)),
-    GraphicsCommand(Polygon, POLYGON_BEAR5, RGB(0x00, 0x00, 0x00)),
-    GraphicsCommand(EndCommandList),
+constexpr auto bear_flag_commands = CommandList(
+    HorizontalBands({
+        RGB(0x62, 0x38, 0x04), RGB(0xD5, 0x63, 0x00), RGB(0xFE, 0xDD, 0x63), RGB(0xFE, 0xE6, 0xB8),
+        RGB(0xFF, 0xFF, 0xFF), RGB(0x55, 0x55, 0x55), RGB(0x00, 0x00, 0x00),
+    }),
+    GraphicsCommand(Polygon, polygon_bear0, RGB(0x00, 0x00, 0x00)),
+    GraphicsCommand(Polygon, polygon_bear1, RGB(0x00, 0x00, 0x00)),
+    GraphicsCommand(Polygon, polygon_bear2, RGB(0x00, 0x00, 0x00)),
+    GraphicsCommand(Polygon, polygon_bear3, RGB(0x00, 0x00, 0x00)),
+    GraphicsCommand(Polygon, polygon_bear4, RGB(0x00, 0x00, 0x00)),
+    GraphicsCommand(Polygon, polygon_bear5, RGB(0x00, 0x00, 0x00))
+);
+constexpr Flag bear_flag{
+    .shortname = "bear",
+    .name = "The Bear Pride Flag",
+    .commands = bear_flag_commands.data(),
 };
-static constexpr Flag bear_flag(
-    "bear", "The Bear Pride Flag",
-    nullptr,
-    nullptr, bear_flag_commands);
 
-extern constexpr int16_t POLYGON_LABRYS[] = {
+constexpr int16_t polygon_labrys[] = {
     308, 369, 311, 161, 301, 152, 294, 153, 286, 158, 275, 178, 267, 197, 258, 179,
     252, 162, 248, 141, 249, 119, 254, 94, 264, 70, 268, 69, 278, 95, 290, 109,
     296, 111, 304, 110, 314, 100, 319, 97, 324, 99, 332, 109, 340, 111, 347, 110,
@@ -489,19 +472,19 @@ extern constexpr int16_t POLYGON_LABRYS[] = {
     kPointListEnd, kPointListEnd,
 };
 
-static constexpr GraphicsCommand labrys_flag_commands[] = {
+constexpr auto labrys_flag_commands = CommandList(
     GraphicsCommand(Rectangle, TOP(0), BOTTOM(640), RGB(0x99, 0x33, 0x99)),
     GraphicsCommand(Triangle, POINT(150, 56), POINT(489, 56), POINT(319, 420), RGB(0x00, 0x00, 0x00)),
-    GraphicsCommand(Polygon, POLYGON_LABRYS, RGB(0xFF, 0xFF, 0xFF)),
-    GraphicsCommand(EndCommandList),
+    GraphicsCommand(Polygon, polygon_labrys, RGB(0xFF, 0xFF, 0xFF))
+);
+constexpr Flag labrys_flag{
+    .shortname = "labrys-lesbian",
+    .name = "The Labrys lesbian Flag: Designed for a special edition of the Palm Springs Gay and Lesbian Times",
+    .credit = "Designed in 1999 by Sean Campbell",
+    .commands = labrys_flag_commands.data(),
 };
-static constexpr Flag labrys_flag(
-    "labrys-lesbian",
-    "The Labrys lesbian Flag: Designed for a special edition of the Palm Springs Gay and Lesbian Times",
-    "Designed in 1999 by Sean Campbell",
-    nullptr, labrys_flag_commands);
 
-extern constexpr int16_t POLYGON_POLYAMORY[] = {
+constexpr int16_t polygon_polyamory[] = {
     289, 281, 299, 234, 305, 205, 294, 203, 283, 209, 277, 218, 274, 229, 270, 228,
     268, 219, 273, 203, 281, 194, 292, 189, 306, 187, 357, 189, 362, 190, 371, 184,
     375, 184, 376, 187, 376, 197, 370, 206, 351, 205, 347, 207, 341, 254, 340, 262,
@@ -511,19 +494,18 @@ extern constexpr int16_t POLYGON_POLYAMORY[] = {
     kPointListEnd, kPointListEnd,
 };
 
-static constexpr GraphicsCommand polyamory_flag_commands[] = {
-    GraphicsCommand(Rectangle, LEFT(h_3_0), RIGHT(h_3_1), RGB(0x00, 0x00, 0xFF)),
-    GraphicsCommand(Rectangle, LEFT(h_3_1), RIGHT(h_3_2), RGB(0xFF, 0x00, 0x00)),
-    GraphicsCommand(Rectangle, LEFT(h_3_2), RIGHT(h_3_3), RGB(0x00, 0x00, 0x00)),
-    GraphicsCommand(Polygon, POLYGON_POLYAMORY, RGB(0xFF, 0xFF, 0x00)),
-    GraphicsCommand(EndCommandList),
+constexpr auto polyamory_flag_commands = CommandList(
+    HorizontalBands({RGB(0x00, 0x00, 0xFF), RGB(0xFF, 0x00, 0x00), RGB(0x00, 0x00, 0x00)}),
+    GraphicsCommand(Polygon, polygon_polyamory, RGB(0xFF, 0xFF, 0x00))
+);
+constexpr Flag polyamory_flag{
+    .shortname = "polyamory",
+    .name = "The Polyamory Flag",
+    .credit = "Designed in 1995 by Jim Evans",
+    .commands = polyamory_flag_commands.data(),
 };
-static constexpr Flag polyamory_flag(
-    "polyamory", "The Polyamory Flag",
-    "Designed in 1995 by Jim Evans",
-    nullptr, polyamory_flag_commands);
 
-extern constexpr int16_t POLYGON_CANADA[] = {
+constexpr int16_t polygon_canada[] = {
     314, 407, 316, 330, 312, 326, 252, 336, 257, 313, 256, 306, 195, 247, 210, 237,
     210, 230, 200, 184, 232, 193, 238, 193, 244, 172, 248, 172, 275, 210, 279, 211,
     283, 208, 271, 123, 289, 136, 294, 136, 320, 82, 343, 135, 348, 136, 369, 124,
@@ -537,99 +519,88 @@ extern constexpr int16_t POLYGON_CANADA[] = {
 // asking for it finds a free entry and takes no slot, and the device draws the band with
 // colour -1, that is slot 15, which no vector flag allocates. So the band shows whatever
 // slot 15 holds: white after start-up, or the last colour a picture flag loaded there.
-static constexpr GraphicsCommand canada_pride_flag_commands[] = {
-    GraphicsCommand(Rectangle, LEFT(h_6_0), RIGHT(h_6_1), RGB(0xE4, 0x03, 0x03)),
-    GraphicsCommand(Rectangle, LEFT(h_6_1), RIGHT(h_6_2), RGB(0xFF, 0x8C, 0x00)),
-    GraphicsCommand(Rectangle, LEFT(h_6_2), RIGHT(h_6_3), RGB(0xFF, 0xED, 0x03)),
-    GraphicsCommand(Rectangle, LEFT(h_6_3), RIGHT(h_6_4), RGB(0x00, 0x80, 0x26)),
-    GraphicsCommand(Rectangle, LEFT(h_6_4), RIGHT(h_6_5), RGB(0x00, 0x4D, 0xFF)),
-    GraphicsCommand(Rectangle, LEFT(h_6_5), RIGHT(h_6_6), RGB(0x75, 0x07, 0x87)),
+constexpr auto canada_pride_flag_commands = CommandList(
+    HorizontalBands(rainbow_1979_colors),
     GraphicsCommand(Rectangle, TOP(160), BOTTOM(480), RGB(0xFF, 0x00, 0xFF)),
-    GraphicsCommand(Polygon, POLYGON_CANADA, RGB(0xE4, 0x03, 0x03)),
-    GraphicsCommand(EndCommandList),
+    GraphicsCommand(Polygon, polygon_canada, RGB(0xE4, 0x03, 0x03))
+);
+constexpr Flag canada_pride_flag{
+    .shortname = "canada",
+    .name = "The Canada Pride Flag",
+    .commands = canada_pride_flag_commands.data(),
+    .text_color = RGB(0x00, 0x00, 0x00),
 };
-static constexpr Flag canada_pride_flag(
-    "canada", "The Canada Pride Flag",
-    nullptr,
-    nullptr, canada_pride_flag_commands, RGB(0x00, 0x00, 0x00), 4);
 
-extern constexpr int16_t POLYGON_STAR_OF_DAVID0[] = {
+constexpr int16_t polygon_star_of_david0[] = {
     232, 292, 319, 135, 319, 169, 260, 274,
     kPointListEnd, kPointListEnd,
 };
 
-extern constexpr int16_t POLYGON_STAR_OF_DAVID1[] = {
+constexpr int16_t polygon_star_of_david1[] = {
     232, 292, 260, 274, 377, 274, 406, 291,
     kPointListEnd, kPointListEnd,
 };
 
-extern constexpr int16_t POLYGON_STAR_OF_DAVID2[] = {
+constexpr int16_t polygon_star_of_david2[] = {
     319, 135, 406, 291, 377, 274, 319, 169,
     kPointListEnd, kPointListEnd,
 };
 
-extern constexpr int16_t POLYGON_STAR_OF_DAVID3[] = {
+constexpr int16_t polygon_star_of_david3[] = {
     319, 342, 232, 188, 260, 203, 319, 310,
     kPointListEnd, kPointListEnd,
 };
 
-extern constexpr int16_t POLYGON_STAR_OF_DAVID4[] = {
+constexpr int16_t polygon_star_of_david4[] = {
     232, 188, 406, 187, 378, 203, 260, 203,
     kPointListEnd, kPointListEnd,
 };
 
-extern constexpr int16_t POLYGON_STAR_OF_DAVID5[] = {
+constexpr int16_t polygon_star_of_david5[] = {
     319, 310, 378, 203, 406, 187, 319, 342,
     kPointListEnd, kPointListEnd,
 };
 
-static constexpr GraphicsCommand jewish_pride_flag_commands[] = {
-    GraphicsCommand(Rectangle, LEFT(h_6_0), RIGHT(h_6_1), RGB(0xE4, 0x03, 0x03)),
-    GraphicsCommand(Rectangle, LEFT(h_6_1), RIGHT(h_6_2), RGB(0xFF, 0x8C, 0x00)),
-    GraphicsCommand(Rectangle, LEFT(h_6_2), RIGHT(h_6_3), RGB(0xFF, 0xED, 0x03)),
-    GraphicsCommand(Rectangle, LEFT(h_6_3), RIGHT(h_6_4), RGB(0x00, 0x80, 0x26)),
-    GraphicsCommand(Rectangle, LEFT(h_6_4), RIGHT(h_6_5), RGB(0x00, 0x4D, 0xFF)),
-    GraphicsCommand(Rectangle, LEFT(h_6_5), RIGHT(h_6_6), RGB(0x75, 0x07, 0x87)),
-    GraphicsCommand(Polygon, POLYGON_STAR_OF_DAVID0, RGB(0xFF, 0xFF, 0xFF)),
-    GraphicsCommand(Polygon, POLYGON_STAR_OF_DAVID1, RGB(0xFF, 0xFF, 0xFF)),
-    GraphicsCommand(Polygon, POLYGON_STAR_OF_DAVID2, RGB(0xFF, 0xFF, 0xFF)),
-    GraphicsCommand(Polygon, POLYGON_STAR_OF_DAVID3, RGB(0xFF, 0xFF, 0xFF)),
-    GraphicsCommand(Polygon, POLYGON_STAR_OF_DAVID4, RGB(0xFF, 0xFF, 0xFF)),
-    GraphicsCommand(Polygon, POLYGON_STAR_OF_DAVID5, RGB(0xFF, 0xFF, 0xFF)),
-    GraphicsCommand(EndCommandList),
+constexpr auto jewish_pride_flag_commands = CommandList(
+    HorizontalBands(rainbow_1979_colors),
+    GraphicsCommand(Polygon, polygon_star_of_david0, RGB(0xFF, 0xFF, 0xFF)),
+    GraphicsCommand(Polygon, polygon_star_of_david1, RGB(0xFF, 0xFF, 0xFF)),
+    GraphicsCommand(Polygon, polygon_star_of_david2, RGB(0xFF, 0xFF, 0xFF)),
+    GraphicsCommand(Polygon, polygon_star_of_david3, RGB(0xFF, 0xFF, 0xFF)),
+    GraphicsCommand(Polygon, polygon_star_of_david4, RGB(0xFF, 0xFF, 0xFF)),
+    GraphicsCommand(Polygon, polygon_star_of_david5, RGB(0xFF, 0xFF, 0xFF))
+);
+constexpr Flag jewish_pride_flag{
+    .shortname = "jewish",
+    .name = "The Jewish Pride Flag",
+    .commands = jewish_pride_flag_commands.data(),
 };
-static constexpr Flag jewish_pride_flag(
-    "jewish", "The Jewish Pride Flag",
-    nullptr,
-    nullptr, jewish_pride_flag_commands);
 
-static constexpr GraphicsCommand littleender_flag_commands[] = {
-    GraphicsCommand(Rectangle, LEFT(h_7_0), RIGHT(h_7_1), RGB(0x6D, 0x82, 0xD1)),
-    GraphicsCommand(Rectangle, LEFT(h_7_1), RIGHT(h_7_2), RGB(0x9A, 0xC7, 0xE8)),
-    GraphicsCommand(Rectangle, LEFT(h_7_2), RIGHT(h_7_3), RGB(0xD5, 0xC7, 0xE8)),
-    GraphicsCommand(Rectangle, LEFT(h_7_3), RIGHT(h_7_4), RGB(0xFF, 0xFF, 0xFF)),
-    GraphicsCommand(Rectangle, LEFT(h_7_4), RIGHT(h_7_5), RGB(0xD5, 0xC7, 0xE8)),
-    GraphicsCommand(Rectangle, LEFT(h_7_5), RIGHT(h_7_6), RGB(0xED, 0xA5, 0xCD)),
-    GraphicsCommand(Rectangle, LEFT(h_7_6), RIGHT(h_7_7), RGB(0xC4, 0x79, 0xA2)),
-    GraphicsCommand(EndCommandList),
+constexpr auto littleender_flag_commands = CommandList(
+    HorizontalBands({
+        RGB(0x6D, 0x82, 0xD1), RGB(0x9A, 0xC7, 0xE8), RGB(0xD5, 0xC7, 0xE8), RGB(0xFF, 0xFF, 0xFF),
+        RGB(0xD5, 0xC7, 0xE8), RGB(0xED, 0xA5, 0xCD), RGB(0xC4, 0x79, 0xA2),
+    })
+);
+constexpr Flag littleender_flag{
+    .shortname = "littleender",
+    .name = "The Littleender Pride Flag: A joke on the Bigender Flag",
+    .credit = kDesignerAndYearUnknown,
+    .commands = littleender_flag_commands.data(),
 };
-static constexpr Flag littleender_flag(
-    "littleender", "The Littleender Pride Flag: A joke on the Bigender Flag",
-    kDesignerAndYearUnknown,
-    nullptr, littleender_flag_commands);
 
-static constexpr GraphicsCommand trains_flag_commands[] = {
-    GraphicsCommand(Rectangle, LEFT(h_3_0), RIGHT(h_3_1), RGB(0xA5, 0xD5, 0x43)),
-    GraphicsCommand(Rectangle, LEFT(h_3_1), RIGHT(h_3_2), RGB(0x01, 0xB3, 0x5D)),
-    GraphicsCommand(Rectangle, LEFT(h_3_2), RIGHT(h_3_3), RGB(0xFE, 0xEE, 0x02)),
-    GraphicsCommand(EndCommandList),
+constexpr auto trains_flag_commands = CommandList(
+    HorizontalBands({RGB(0xA5, 0xD5, 0x43), RGB(0x01, 0xB3, 0x5D), RGB(0xFE, 0xEE, 0x02)})
+);
+constexpr Flag trains_flag{
+    .shortname = "trains",
+    .name = "The Trains Pride flag: actually a painting called 'Train Landscape'",
+    .credit = "Colours of Train Landscape, painted by Eric Ravilious in 1940",
+    .commands = trains_flag_commands.data(),
+    .text_color = RGB(0x00, 0x00, 0x00),
 };
-static constexpr Flag trains_flag(
-    "trains", "The Trains Pride flag: actually a painting called 'Train Landscape'",
-    "Colours of Train Landscape, painted by Eric Ravilious in 1940",
-    nullptr, trains_flag_commands, RGB(0x00, 0x00, 0x00), 4);
 
-extern constexpr int16_t POLYGON_LIPSTICK0[] = {
+constexpr int16_t polygon_lipstick0[] = {
     59, 169, 70, 163, 74, 158, 68, 154, 56, 150, 70, 152, 85, 154, 98, 149,
     90, 142, 78, 137, 67, 132, 78, 137, 89, 141, 100, 142, 110, 137, 102, 126,
     90, 120, 98, 121, 107, 118, 99, 109, 91, 101, 87, 90, 93, 99, 99, 108,
@@ -649,7 +620,7 @@ extern constexpr int16_t POLYGON_LIPSTICK0[] = {
     kPointListEnd, kPointListEnd,
 };
 
-extern constexpr int16_t POLYGON_LIPSTICK1[] = {
+constexpr int16_t polygon_lipstick1[] = {
     229, 97, 217, 99, 205, 101, 194, 107, 206, 115, 220, 121, 233, 129, 222, 124,
     211, 119, 200, 115, 189, 111, 177, 115, 173, 129, 178, 140, 183, 151, 178, 140,
     174, 135, 169, 138, 166, 151, 174, 162, 182, 174, 176, 165, 169, 157, 163, 149,
@@ -669,58 +640,54 @@ extern constexpr int16_t POLYGON_LIPSTICK1[] = {
 
 // Both shapes are filled before either is outlined, so where they overlap both black
 // outlines stay visible.
-static constexpr GraphicsCommand lipstick_lesbian_flag_commands[] = {
-    GraphicsCommand(Rectangle, LEFT(h_7_0), RIGHT(h_7_1), RGB(0xA4, 0x00, 0x61)),
-    GraphicsCommand(Rectangle, LEFT(h_7_1), RIGHT(h_7_2), RGB(0xB7, 0x55, 0x92)),
-    GraphicsCommand(Rectangle, LEFT(h_7_2), RIGHT(h_7_3), RGB(0xD0, 0x63, 0xA6)),
-    GraphicsCommand(Rectangle, LEFT(h_7_3), RIGHT(h_7_4), RGB(0xED, 0xED, 0xEB)),
-    GraphicsCommand(Rectangle, LEFT(h_7_4), RIGHT(h_7_5), RGB(0xE4, 0xAC, 0xCF)),
-    GraphicsCommand(Rectangle, LEFT(h_7_5), RIGHT(h_7_6), RGB(0xC5, 0x4E, 0x54)),
-    GraphicsCommand(Rectangle, LEFT(h_7_6), RIGHT(h_7_7), RGB(0x8A, 0x1E, 0x04)),
-    GraphicsCommand(Polygon, POLYGON_LIPSTICK0, RGB(0xF3, 0x09, 0x43)),
-    GraphicsCommand(Polygon, POLYGON_LIPSTICK1, RGB(0xF3, 0x09, 0x43)),
-    GraphicsCommand(PolygonOutline, POLYGON_LIPSTICK0, RGB(0x00, 0x00, 0x00)),
-    GraphicsCommand(PolygonOutline, POLYGON_LIPSTICK1, RGB(0x00, 0x00, 0x00)),
-    GraphicsCommand(EndCommandList),
+constexpr auto lipstick_lesbian_flag_commands = CommandList(
+    HorizontalBands({
+        RGB(0xA4, 0x00, 0x61), RGB(0xB7, 0x55, 0x92), RGB(0xD0, 0x63, 0xA6), RGB(0xED, 0xED, 0xEB),
+        RGB(0xE4, 0xAC, 0xCF), RGB(0xC5, 0x4E, 0x54), RGB(0x8A, 0x1E, 0x04),
+    }),
+    GraphicsCommand(Polygon, polygon_lipstick0, RGB(0xF3, 0x09, 0x43)),
+    GraphicsCommand(Polygon, polygon_lipstick1, RGB(0xF3, 0x09, 0x43)),
+    GraphicsCommand(PolygonOutline, polygon_lipstick0, RGB(0x00, 0x00, 0x00)),
+    GraphicsCommand(PolygonOutline, polygon_lipstick1, RGB(0x00, 0x00, 0x00))
+);
+constexpr Flag lipstick_lesbian_flag{
+    .shortname = "lipstick-lesbian",
+    .name = "The Lipstick Lesbian pride flag",
+    .commands = lipstick_lesbian_flag_commands.data(),
 };
-static constexpr Flag lipstick_lesbian_flag(
-    "lipstick-lesbian", "The Lipstick Lesbian pride flag",
-    nullptr,
-    nullptr, lipstick_lesbian_flag_commands);
 
-extern constexpr int16_t POLYGON_SOUTH_AFRICA0[] = {
+constexpr int16_t polygon_south_africa0[] = {
     192, 240, 0, 96, 0, 58, 242, 239, -1, 422, -1, 383,
     kPointListEnd, kPointListEnd,
 };
 
-extern constexpr int16_t POLYGON_SOUTH_AFRICA1[] = {
+constexpr int16_t polygon_south_africa1[] = {
     77, 0, 129, 0, 341, 160, 640, 160, 639, 191, 330, 191,
     kPointListEnd, kPointListEnd,
 };
 
-extern constexpr int16_t POLYGON_SOUTH_AFRICA2[] = {
+constexpr int16_t polygon_south_africa2[] = {
     75, 480, 331, 288, 639, 288, 640, 320, 341, 320, 129, 480,
     kPointListEnd, kPointListEnd,
 };
 
-static constexpr GraphicsCommand gay_flag_of_south_africa_commands[] = {
-    GraphicsCommand(Rectangle, LEFT(h_6_0), RIGHT(h_6_1), RGB(0xE4, 0x03, 0x03)),
-    GraphicsCommand(Rectangle, LEFT(h_6_1), RIGHT(h_6_2), RGB(0xFF, 0x8C, 0x00)),
-    GraphicsCommand(Rectangle, LEFT(h_6_2), RIGHT(h_6_3), RGB(0xFF, 0xED, 0x03)),
-    GraphicsCommand(Rectangle, LEFT(h_6_3), RIGHT(h_6_4), RGB(0x00, 0x80, 0x26)),
-    GraphicsCommand(Rectangle, LEFT(h_6_4), RIGHT(h_6_5), RGB(0x00, 0x4D, 0xFF)),
-    GraphicsCommand(Rectangle, LEFT(h_6_5), RIGHT(h_6_6), RGB(0x75, 0x07, 0x87)),
-    GraphicsCommand(Polygon, POLYGON_SOUTH_AFRICA0, RGB(0x00, 0x00, 0x00)),
-    GraphicsCommand(Polygon, POLYGON_SOUTH_AFRICA1, RGB(0xFF, 0xFF, 0xFF)),
-    GraphicsCommand(Polygon, POLYGON_SOUTH_AFRICA2, RGB(0xFF, 0xFF, 0xFF)),
-    GraphicsCommand(EndCommandList),
+constexpr auto gay_flag_of_south_africa_commands = CommandList(
+    HorizontalBands(rainbow_1979_colors),
+    GraphicsCommand(Polygon, polygon_south_africa0, RGB(0x00, 0x00, 0x00)),
+    GraphicsCommand(Polygon, polygon_south_africa1, RGB(0xFF, 0xFF, 0xFF)),
+    GraphicsCommand(Polygon, polygon_south_africa2, RGB(0xFF, 0xFF, 0xFF))
+);
+constexpr Flag gay_flag_of_south_africa{
+    .shortname = "gay-flag-of-south-africa",
+    .name = "The gay flag of South Africa",
+    .credit = "Designed in 2010 by Eugene Brockman",
+    .aliases = "south-africa|sa",
+    .commands = gay_flag_of_south_africa_commands.data(),
+    .text_size = 3,
+    .text_layout = LAYOUT_RIGHT,
 };
-static constexpr Flag gay_flag_of_south_africa(
-    "gay-flag-of-south-africa", "The gay flag of South Africa",
-    "Designed in 2010 by Eugene Brockman",
-    "south-africa|sa", gay_flag_of_south_africa_commands, RGB(0xFF, 0xFF, 0xFF), 3, LAYOUT_RIGHT);
 
-static constexpr GraphicsCommand pink_union_jack_flag_commands[] = {
+constexpr auto pink_union_jack_flag_commands = CommandList(
     GraphicsCommand(Rectangle, TOP(0), BOTTOM(640), RGB(0xFF, 0xFF, 0xFF)),
     GraphicsCommand(Rectangle, LEFT(h_5_2), RIGHT(h_5_3), RGB(0xE0, 0x00, 0x34)),
     GraphicsCommand(Rectangle, TOP(288), BOTTOM(352), RGB(0xE0, 0x00, 0x34)),
@@ -735,207 +702,216 @@ static constexpr GraphicsCommand pink_union_jack_flag_commands[] = {
     GraphicsCommand(Triangle, POINT(499, 320), POINT(640, 320), POINT(640, 426), RGB(0xFA, 0x87, 0xD2)),
     GraphicsCommand(Triangle, POINT(499, 160), POINT(640, 53), POINT(640, 160), RGB(0xFA, 0x87, 0xD2)),
     GraphicsCommand(Triangle, POINT(373, 0), POINT(568, 0), POINT(373, 146), RGB(0xFA, 0x87, 0xD2)),
-    GraphicsCommand(Triangle, POINT(72, 0), POINT(267, 0), POINT(267, 146), RGB(0xFA, 0x87, 0xD2)),
-    GraphicsCommand(EndCommandList),
+    GraphicsCommand(Triangle, POINT(72, 0), POINT(267, 0), POINT(267, 146), RGB(0xFA, 0x87, 0xD2))
+);
+constexpr Flag pink_union_jack_flag{
+    .shortname = "pink-union-jack",
+    .name = "A pink variant on the Union Jack flag",
+    .credit = kDesignerAndYearUnknown,
+    .aliases = "pink-jack",
+    .commands = pink_union_jack_flag_commands.data(),
+    .text_color = RGB(0x00, 0x00, 0x00),
 };
-static constexpr Flag pink_union_jack_flag(
-    "pink-union-jack", "A pink variant on the Union Jack flag",
-    kDesignerAndYearUnknown,
-    "pink-jack", pink_union_jack_flag_commands, RGB(0x00, 0x00, 0x00), 4);
 
-extern constexpr int16_t POLYGON_RUBBER0[] = {
+constexpr int16_t polygon_rubber0[] = {
     0, 113, 306, 113, 400, 271, 410, 275, 639, 131, 639, 202, 388, 372, 282, 181,
     -1, 181,
     kPointListEnd, kPointListEnd,
 };
 
-extern constexpr int16_t POLYGON_RUBBER1[] = {
+constexpr int16_t polygon_rubber1[] = {
     315, 86, 411, 244, 640, 101, 639, 132, 410, 275, 401, 272, 304, 113, 0, 113,
     -1, 86,
     kPointListEnd, kPointListEnd,
 };
 
-extern constexpr int16_t POLYGON_RUBBER2[] = {
+constexpr int16_t polygon_rubber2[] = {
     0, 205, -1, 181, 281, 181, 387, 371, 640, 202, 638, 234, 388, 400, 378, 398,
     272, 205,
     kPointListEnd, kPointListEnd,
 };
 
-extern constexpr int16_t POLYGON_RUBBER3[] = {
+constexpr int16_t polygon_rubber3[] = {
     0, 262, 238, 262, 355, 479, 330, 480, 228, 290, 0, 290,
     kPointListEnd, kPointListEnd,
 };
 
-extern constexpr int16_t POLYGON_RUBBER4[] = {
+constexpr int16_t polygon_rubber4[] = {
     388, 480, 640, 303, 640, 334, 429, 483,
     kPointListEnd, kPointListEnd,
 };
 
-static constexpr GraphicsCommand rubber_pride_flag_commands[] = {
+constexpr auto rubber_pride_flag_commands = CommandList(
     GraphicsCommand(Rectangle, TOP(0), BOTTOM(640), RGB(0x00, 0x00, 0x00)),
-    GraphicsCommand(Polygon, POLYGON_RUBBER0, RGB(0xFF, 0xFF, 0x00)),
-    GraphicsCommand(Polygon, POLYGON_RUBBER1, RGB(0xCC, 0x00, 0x33)),
-    GraphicsCommand(Polygon, POLYGON_RUBBER2, RGB(0xCC, 0x00, 0x33)),
-    GraphicsCommand(Polygon, POLYGON_RUBBER3, RGB(0xCC, 0x00, 0x33)),
-    GraphicsCommand(Polygon, POLYGON_RUBBER4, RGB(0xCC, 0x00, 0x33)),
-    GraphicsCommand(EndCommandList),
+    GraphicsCommand(Polygon, polygon_rubber0, RGB(0xFF, 0xFF, 0x00)),
+    GraphicsCommand(Polygon, polygon_rubber1, RGB(0xCC, 0x00, 0x33)),
+    GraphicsCommand(Polygon, polygon_rubber2, RGB(0xCC, 0x00, 0x33)),
+    GraphicsCommand(Polygon, polygon_rubber3, RGB(0xCC, 0x00, 0x33)),
+    GraphicsCommand(Polygon, polygon_rubber4, RGB(0xCC, 0x00, 0x33))
+);
+constexpr Flag rubber_pride_flag{
+    .shortname = "rubber-pride",
+    .name = "The Rubber Pride flag",
+    .credit = "Designed in 1995 by Peter Tolos and Scott Moats",
+    .aliases = "rubber",
+    .commands = rubber_pride_flag_commands.data(),
 };
-static constexpr Flag rubber_pride_flag(
-    "rubber-pride", "The Rubber Pride flag",
-    "Designed in 1995 by Peter Tolos and Scott Moats",
-    "rubber", rubber_pride_flag_commands);
 
-static constexpr GraphicsCommand demigirl_flag_commands[] = {
-    GraphicsCommand(Rectangle, LEFT(h_7_0), RIGHT(h_7_1), RGB(0x7F, 0x7F, 0x7F)),
-    GraphicsCommand(Rectangle, LEFT(h_7_1), RIGHT(h_7_2), RGB(0xC4, 0xC4, 0xC4)),
-    GraphicsCommand(Rectangle, LEFT(h_7_2), RIGHT(h_7_3), RGB(0xFF, 0xAE, 0xC9)),
-    GraphicsCommand(Rectangle, LEFT(h_7_3), RIGHT(h_7_4), RGB(0xFF, 0xFF, 0xFF)),
-    GraphicsCommand(Rectangle, LEFT(h_7_4), RIGHT(h_7_5), RGB(0xFF, 0xAE, 0xC9)),
-    GraphicsCommand(Rectangle, LEFT(h_7_5), RIGHT(h_7_6), RGB(0xC4, 0xC4, 0xC4)),
-    GraphicsCommand(Rectangle, LEFT(h_7_6), RIGHT(h_7_7), RGB(0x7F, 0x7F, 0x7F)),
-    GraphicsCommand(EndCommandList),
+constexpr auto demigirl_flag_commands = CommandList(
+    HorizontalBands({
+        RGB(0x7F, 0x7F, 0x7F), RGB(0xC4, 0xC4, 0xC4), RGB(0xFF, 0xAE, 0xC9), RGB(0xFF, 0xFF, 0xFF),
+        RGB(0xFF, 0xAE, 0xC9), RGB(0xC4, 0xC4, 0xC4), RGB(0x7F, 0x7F, 0x7F),
+    })
+);
+constexpr Flag demigirl_flag{
+    .shortname = "demigirl",
+    .name = "The Demigirl/Demiwoman Pride flag",
+    .credit = kDesignerAndYearUnknown,
+    .aliases = "demiwoman",
+    .commands = demigirl_flag_commands.data(),
 };
-static constexpr Flag demigirl_flag(
-    "demigirl", "The Demigirl/Demiwoman Pride flag",
-    kDesignerAndYearUnknown,
-    "demiwoman", demigirl_flag_commands);
 
-static constexpr GraphicsCommand demiboy_flag_commands[] = {
-    GraphicsCommand(Rectangle, LEFT(h_7_0), RIGHT(h_7_1), RGB(0x7F, 0x7F, 0x7F)),
-    GraphicsCommand(Rectangle, LEFT(h_7_1), RIGHT(h_7_2), RGB(0xC4, 0xC4, 0xC4)),
-    GraphicsCommand(Rectangle, LEFT(h_7_2), RIGHT(h_7_3), RGB(0x9A, 0xD9, 0xEB)),
-    GraphicsCommand(Rectangle, LEFT(h_7_3), RIGHT(h_7_4), RGB(0xFF, 0xFF, 0xFF)),
-    GraphicsCommand(Rectangle, LEFT(h_7_4), RIGHT(h_7_5), RGB(0x9A, 0xD9, 0xEB)),
-    GraphicsCommand(Rectangle, LEFT(h_7_5), RIGHT(h_7_6), RGB(0xC4, 0xC4, 0xC4)),
-    GraphicsCommand(Rectangle, LEFT(h_7_6), RIGHT(h_7_7), RGB(0x7F, 0x7F, 0x7F)),
-    GraphicsCommand(EndCommandList),
+constexpr auto demiboy_flag_commands = CommandList(
+    HorizontalBands({
+        RGB(0x7F, 0x7F, 0x7F), RGB(0xC4, 0xC4, 0xC4), RGB(0x9A, 0xD9, 0xEB), RGB(0xFF, 0xFF, 0xFF),
+        RGB(0x9A, 0xD9, 0xEB), RGB(0xC4, 0xC4, 0xC4), RGB(0x7F, 0x7F, 0x7F),
+    })
+);
+constexpr Flag demiboy_flag{
+    .shortname = "demiboy",
+    .name = "The Demiboy/Demiman Pride flag",
+    .credit = kDesignerAndYearUnknown,
+    .aliases = "demiman|demiguy",
+    .commands = demiboy_flag_commands.data(),
 };
-static constexpr Flag demiboy_flag(
-    "demiboy", "The Demiboy/Demiman Pride flag",
-    kDesignerAndYearUnknown,
-    "demiman|demiguy", demiboy_flag_commands);
 
-static constexpr GraphicsCommand omnisexual_flag_commands[] = {
-    GraphicsCommand(Rectangle, LEFT(h_5_0), RIGHT(h_5_1), RGB(0xFF, 0x9B, 0xCD)),
-    GraphicsCommand(Rectangle, LEFT(h_5_1), RIGHT(h_5_2), RGB(0xFF, 0x53, 0xBE)),
-    GraphicsCommand(Rectangle, LEFT(h_5_2), RIGHT(h_5_3), RGB(0x26, 0x00, 0x46)),
-    GraphicsCommand(Rectangle, LEFT(h_5_3), RIGHT(h_5_4), RGB(0x66, 0x5E, 0xFF)),
-    GraphicsCommand(Rectangle, LEFT(h_5_4), RIGHT(h_5_5), RGB(0x8C, 0xA6, 0xFF)),
-    GraphicsCommand(EndCommandList),
+constexpr auto omnisexual_flag_commands = CommandList(
+    HorizontalBands({
+        RGB(0xFF, 0x9B, 0xCD), RGB(0xFF, 0x53, 0xBE), RGB(0x26, 0x00, 0x46), RGB(0x66, 0x5E, 0xFF),
+        RGB(0x8C, 0xA6, 0xFF),
+    })
+);
+constexpr Flag omnisexual_flag{
+    .shortname = "omnisexual",
+    .name = "The Omnisexual Pride Flag",
+    .aliases = "omni",
+    .commands = omnisexual_flag_commands.data(),
 };
-static constexpr Flag omnisexual_flag(
-    "omnisexual", "The Omnisexual Pride Flag",
-    nullptr,
-    "omni", omnisexual_flag_commands);
 
-static constexpr GraphicsCommand nonbinary_flag_commands[] = {
-    GraphicsCommand(Rectangle, LEFT(h_4_0), RIGHT(h_4_1), RGB(0xFC, 0xF4, 0x34)),
-    GraphicsCommand(Rectangle, LEFT(h_4_1), RIGHT(h_4_2), RGB(0xFC, 0xFC, 0xFC)),
-    GraphicsCommand(Rectangle, LEFT(h_4_2), RIGHT(h_4_3), RGB(0x9C, 0x59, 0xD1)),
-    GraphicsCommand(Rectangle, LEFT(h_4_3), RIGHT(h_4_4), RGB(0x2C, 0x2C, 0x2C)),
-    GraphicsCommand(EndCommandList),
+constexpr auto nonbinary_flag_commands = CommandList(
+    HorizontalBands({
+        RGB(0xFC, 0xF4, 0x34), RGB(0xFC, 0xFC, 0xFC), RGB(0x9C, 0x59, 0xD1), RGB(0x2C, 0x2C, 0x2C),
+    })
+);
+constexpr Flag nonbinary_flag{
+    .shortname = "non-binary",
+    .name = "The Non-binary Pride Flag",
+    .credit = "Designed in 2014 by Kye Rowan",
+    .aliases = "nb|nonbinary",
+    .commands = nonbinary_flag_commands.data(),
 };
-static constexpr Flag nonbinary_flag(
-    "non-binary", "The Non-binary Pride Flag",
-    "Designed in 2014 by Kye Rowan",
-    "nb|nonbinary", nonbinary_flag_commands);
 
-static constexpr GraphicsCommand abrosexual_flag_commands[] = {
-    GraphicsCommand(Rectangle, LEFT(h_5_0), RIGHT(h_5_1), RGB(0x75, 0xCA, 0x92)),
-    GraphicsCommand(Rectangle, LEFT(h_5_1), RIGHT(h_5_2), RGB(0xB2, 0xE4, 0xC5)),
-    GraphicsCommand(Rectangle, LEFT(h_5_2), RIGHT(h_5_3), RGB(0xFF, 0xFF, 0xFF)),
-    GraphicsCommand(Rectangle, LEFT(h_5_3), RIGHT(h_5_4), RGB(0xE6, 0x95, 0xB5)),
-    GraphicsCommand(Rectangle, LEFT(h_5_4), RIGHT(h_5_5), RGB(0xDA, 0x44, 0x6C)),
-    GraphicsCommand(EndCommandList),
+constexpr auto abrosexual_flag_commands = CommandList(
+    HorizontalBands({
+        RGB(0x75, 0xCA, 0x92), RGB(0xB2, 0xE4, 0xC5), RGB(0xFF, 0xFF, 0xFF), RGB(0xE6, 0x95, 0xB5),
+        RGB(0xDA, 0x44, 0x6C),
+    })
+);
+constexpr Flag abrosexual_flag{
+    .shortname = "abrosexual",
+    .name = "The Abrosexual Pride Flag",
+    .credit = kDesignerAndYearUnknown,
+    .aliases = "abro",
+    .commands = abrosexual_flag_commands.data(),
 };
-static constexpr Flag abrosexual_flag(
-    "abrosexual", "The Abrosexual Pride Flag",
-    kDesignerAndYearUnknown,
-    "abro", abrosexual_flag_commands);
 
-static constexpr GraphicsCommand aroace_flag_commands[] = {
-    GraphicsCommand(Rectangle, LEFT(h_5_0), RIGHT(h_5_1), RGB(0xE2, 0x8C, 0x00)),
-    GraphicsCommand(Rectangle, LEFT(h_5_1), RIGHT(h_5_2), RGB(0xEC, 0xCD, 0x00)),
-    GraphicsCommand(Rectangle, LEFT(h_5_2), RIGHT(h_5_3), RGB(0xFF, 0xFF, 0xFF)),
-    GraphicsCommand(Rectangle, LEFT(h_5_3), RIGHT(h_5_4), RGB(0x62, 0xAE, 0xDC)),
-    GraphicsCommand(Rectangle, LEFT(h_5_4), RIGHT(h_5_5), RGB(0x20, 0x38, 0x56)),
-    GraphicsCommand(EndCommandList),
+constexpr auto aroace_flag_commands = CommandList(
+    HorizontalBands({
+        RGB(0xE2, 0x8C, 0x00), RGB(0xEC, 0xCD, 0x00), RGB(0xFF, 0xFF, 0xFF), RGB(0x62, 0xAE, 0xDC),
+        RGB(0x20, 0x38, 0x56),
+    })
+);
+constexpr Flag aroace_flag{
+    .shortname = "aroace",
+    .name = "The Aroace Pride Flag",
+    .credit = kDesignerAndYearUnknown,
+    .aliases = "acearo|arosexual",
+    .commands = aroace_flag_commands.data(),
 };
-static constexpr Flag aroace_flag(
-    "aroace", "The Aroace Pride Flag",
-    kDesignerAndYearUnknown,
-    "acearo|arosexual", aroace_flag_commands);
 
-static constexpr GraphicsCommand genderflux_flag_commands[] = {
-    GraphicsCommand(Rectangle, LEFT(h_6_0), RIGHT(h_6_1), RGB(0xF4, 0x76, 0x95)),
-    GraphicsCommand(Rectangle, LEFT(h_6_1), RIGHT(h_6_2), RGB(0xF1, 0xA3, 0xB9)),
-    GraphicsCommand(Rectangle, LEFT(h_6_2), RIGHT(h_6_3), RGB(0xCE, 0xCE, 0xCE)),
-    GraphicsCommand(Rectangle, LEFT(h_6_3), RIGHT(h_6_4), RGB(0x7B, 0xE0, 0xF7)),
-    GraphicsCommand(Rectangle, LEFT(h_6_4), RIGHT(h_6_5), RGB(0x3E, 0xCD, 0xFA)),
-    GraphicsCommand(Rectangle, LEFT(h_6_5), RIGHT(h_6_6), RGB(0xFE, 0xF4, 0x8C)),
-    GraphicsCommand(EndCommandList),
+constexpr auto genderflux_flag_commands = CommandList(
+    HorizontalBands({
+        RGB(0xF4, 0x76, 0x95), RGB(0xF1, 0xA3, 0xB9), RGB(0xCE, 0xCE, 0xCE), RGB(0x7B, 0xE0, 0xF7),
+        RGB(0x3E, 0xCD, 0xFA), RGB(0xFE, 0xF4, 0x8C),
+    })
+);
+constexpr Flag genderflux_flag{
+    .shortname = "genderflux",
+    .name = "The Genderflux Pride Flag",
+    .credit = kDesignerAndYearUnknown,
+    .aliases = "flux",
+    .commands = genderflux_flag_commands.data(),
+    .text_color = RGB(0x00, 0x00, 0x00),
 };
-static constexpr Flag genderflux_flag(
-    "genderflux", "The Genderflux Pride Flag",
-    kDesignerAndYearUnknown,
-    "flux", genderflux_flag_commands, RGB(0x00, 0x00, 0x00), 4);
 
-static constexpr GraphicsCommand greysexual_flag_commands[] = {
-    GraphicsCommand(Rectangle, LEFT(h_5_0), RIGHT(h_5_1), RGB(0x6E, 0x00, 0x70)),
-    GraphicsCommand(Rectangle, LEFT(h_5_1), RIGHT(h_5_2), RGB(0xD2, 0xD2, 0xD2)),
-    GraphicsCommand(Rectangle, LEFT(h_5_2), RIGHT(h_5_3), RGB(0xFF, 0xFF, 0xFF)),
-    GraphicsCommand(Rectangle, LEFT(h_5_3), RIGHT(h_5_4), RGB(0xD2, 0xD2, 0xD2)),
-    GraphicsCommand(Rectangle, LEFT(h_5_4), RIGHT(h_5_5), RGB(0x6E, 0x00, 0x70)),
-    GraphicsCommand(EndCommandList),
+constexpr auto greysexual_flag_commands = CommandList(
+    HorizontalBands({
+        RGB(0x6E, 0x00, 0x70), RGB(0xD2, 0xD2, 0xD2), RGB(0xFF, 0xFF, 0xFF), RGB(0xD2, 0xD2, 0xD2),
+        RGB(0x6E, 0x00, 0x70),
+    })
+);
+constexpr Flag greysexual_flag{
+    .shortname = "greysexual",
+    .name = "The Greysexual Pride Flag",
+    .credit = kDesignerAndYearUnknown,
+    .aliases = "graysexual|grey-asexual|gray-asexual|grey|gray",
+    .commands = greysexual_flag_commands.data(),
 };
-static constexpr Flag greysexual_flag(
-    "greysexual", "The Greysexual Pride Flag",
-    kDesignerAndYearUnknown,
-    "graysexual|grey-asexual|gray-asexual|grey|gray", greysexual_flag_commands);
 
-static constexpr GraphicsCommand neutrois_flag_commands[] = {
-    GraphicsCommand(Rectangle, LEFT(h_3_0), RIGHT(h_3_1), RGB(0xFF, 0xFF, 0xFF)),
-    GraphicsCommand(Rectangle, LEFT(h_3_1), RIGHT(h_3_2), RGB(0x3D, 0xA5, 0x42)),
-    GraphicsCommand(Rectangle, LEFT(h_3_2), RIGHT(h_3_3), RGB(0x00, 0x00, 0x00)),
-    GraphicsCommand(EndCommandList),
+constexpr auto neutrois_flag_commands = CommandList(
+    HorizontalBands({RGB(0xFF, 0xFF, 0xFF), RGB(0x3D, 0xA5, 0x42), RGB(0x00, 0x00, 0x00)})
+);
+constexpr Flag neutrois_flag{
+    .shortname = "neutrois",
+    .name = "The Neutrois Pride Flag",
+    .commands = neutrois_flag_commands.data(),
 };
-static constexpr Flag neutrois_flag(
-    "neutrois", "The Neutrois Pride Flag",
-    nullptr,
-    nullptr, neutrois_flag_commands);
 
-static constexpr GraphicsCommand proculsexual_flag_commands[] = {
-    GraphicsCommand(Rectangle, LEFT(h_5_0), RIGHT(h_5_1), RGB(0xD2, 0xD2, 0xD2)),
-    GraphicsCommand(Rectangle, LEFT(h_5_1), RIGHT(h_5_2), RGB(0xFF, 0x00, 0x00)),
-    GraphicsCommand(Rectangle, LEFT(h_5_2), RIGHT(h_5_3), RGB(0xD3, 0xB0, 0x37)),
-    GraphicsCommand(Rectangle, LEFT(h_5_3), RIGHT(h_5_4), RGB(0xFF, 0x00, 0x00)),
-    GraphicsCommand(Rectangle, LEFT(h_5_4), RIGHT(h_5_5), RGB(0xD2, 0xD2, 0xD2)),
-    GraphicsCommand(EndCommandList),
+constexpr auto proculsexual_flag_commands = CommandList(
+    HorizontalBands({
+        RGB(0xD2, 0xD2, 0xD2), RGB(0xFF, 0x00, 0x00), RGB(0xD3, 0xB0, 0x37), RGB(0xFF, 0x00, 0x00),
+        RGB(0xD2, 0xD2, 0xD2),
+    })
+);
+constexpr Flag proculsexual_flag{
+    .shortname = "proculsexual",
+    .name = "The Proculsexual Pride Flag",
+    .credit = kDesignerAndYearUnknown,
+    .aliases = "procul",
+    .commands = proculsexual_flag_commands.data(),
+    .text_color = RGB(0x00, 0x00, 0x00),
 };
-static constexpr Flag proculsexual_flag(
-    "proculsexual", "The Proculsexual Pride Flag",
-    kDesignerAndYearUnknown,
-    "procul", proculsexual_flag_commands, RGB(0x00, 0x00, 0x00), 4);
 
-static constexpr GraphicsCommand aegosexual_flag_commands[] = {
-    GraphicsCommand(Rectangle, LEFT(h_4_0), RIGHT(h_4_1), RGB(0x00, 0x00, 0x00)),
-    GraphicsCommand(Rectangle, LEFT(h_4_1), RIGHT(h_4_2), RGB(0xA3, 0xA3, 0xA3)),
-    GraphicsCommand(Rectangle, LEFT(h_4_2), RIGHT(h_4_3), RGB(0xFF, 0xFF, 0xFF)),
-    GraphicsCommand(Rectangle, LEFT(h_4_3), RIGHT(h_4_4), RGB(0x80, 0x00, 0x80)),
+constexpr auto aegosexual_flag_commands = CommandList(
+    HorizontalBands({
+        RGB(0x00, 0x00, 0x00), RGB(0xA3, 0xA3, 0xA3), RGB(0xFF, 0xFF, 0xFF), RGB(0x80, 0x00, 0x80),
+    }),
     GraphicsCommand(Quad, POINT(0, 0), POINT(640, 0), POINT(560, 120), POINT(80, 120), RGB(0x80, 0x00, 0x80)),
     GraphicsCommand(Quad, POINT(80, 120), POINT(560, 120), POINT(480, 240), POINT(160, 240), RGB(0xFF, 0xFF, 0xFF)),
     GraphicsCommand(Quad, POINT(159, 240), POINT(481, 240), POINT(400, 360), POINT(240, 360), RGB(0xA3, 0xA3, 0xA3)),
-    GraphicsCommand(Triangle, POINT(240, 360), POINT(400, 360), POINT(320, 480), RGB(0x00, 0x00, 0x00)),
-    GraphicsCommand(EndCommandList),
+    GraphicsCommand(Triangle, POINT(240, 360), POINT(400, 360), POINT(320, 480), RGB(0x00, 0x00, 0x00))
+);
+constexpr Flag aegosexual_flag{
+    .shortname = "aegosexual",
+    .name = "The Aegosexual Pride Flag, formerly called the Autochorissexual Pride Flag",
+    .credit = kDesignerAndYearUnknown,
+    .aliases = "aego|autochorissexual|autochoris",
+    .commands = aegosexual_flag_commands.data(),
 };
-static constexpr Flag aegosexual_flag(
-    "aegosexual", "The Aegosexual Pride Flag, formerly called the Autochorissexual Pride Flag",
-    kDesignerAndYearUnknown,
-    "aego|autochorissexual|autochoris", aegosexual_flag_commands);
 
 // No ground: the eight shapes are the whole flag. The first triangle reaches past the
 // right edge (x = 649) and is clipped there.
-static constexpr GraphicsCommand disability_pride_flag_commands[] = {
+constexpr auto disability_pride_flag_commands = CommandList(
     GraphicsCommand(Triangle, POINT(196, 0), POINT(649, 0), POINT(639, 333), RGB(0x58, 0x58, 0x58)),
     GraphicsCommand(Quad, POINT(116, 0), POINT(195, 0), POINT(639, 334), POINT(639, 394), RGB(0x3A, 0xAF, 0x7D)),
     GraphicsCommand(Quad, POINT(33, 0), POINT(115, 0), POINT(639, 395), POINT(639, 456), RGB(0x7A, 0xC1, 0xE0)),
@@ -943,23 +919,25 @@ static constexpr GraphicsCommand disability_pride_flag_commands[] = {
     GraphicsCommand(Quad, POINT(0, 38), POINT(639, 457), POINT(639, 479), POINT(588, 479), RGB(0xE9, 0xE9, 0xE9)),
     GraphicsCommand(Quad, POINT(0, 99), POINT(0, 39), POINT(587, 479), POINT(507, 479), RGB(0xEE, 0xDF, 0x77)),
     GraphicsCommand(Quad, POINT(0, 159), POINT(0, 98), POINT(506, 479), POINT(430, 479), RGB(0xCF, 0x72, 0x80)),
-    GraphicsCommand(Triangle, POINT(0, 160), POINT(429, 479), POINT(0, 479), RGB(0x58, 0x58, 0x58)),
-    GraphicsCommand(EndCommandList),
+    GraphicsCommand(Triangle, POINT(0, 160), POINT(429, 479), POINT(0, 479), RGB(0x58, 0x58, 0x58))
+);
+constexpr Flag disability_pride_flag{
+    .shortname = "disability",
+    .name = "The Disability Pride Flag",
+    .credit = "Designed in 2019 by Ann Magill, who revised it in 2021",
+    .aliases = "disabled",
+    .commands = disability_pride_flag_commands.data(),
+    .text_size = 3,
+    .text_layout = LAYOUT_LEFT,
 };
-static constexpr Flag disability_pride_flag(
-    "disability", "The Disability Pride Flag",
-    "Designed in 2019 by Ann Magill, who revised it in 2021",
-    "disabled", disability_pride_flag_commands, RGB(0xFF, 0xFF, 0xFF), 3, LAYOUT_LEFT);
 
 // 13 colours and a grey title: 15 palette slots with black, the most of any vector flag.
 // The white arms start off screen at x = -31.
-static constexpr GraphicsCommand progressive_intersex_pride_flag_commands[] = {
-    GraphicsCommand(Rectangle, LEFT(h_6_0), RIGHT(h_6_1), RGB(0xD8, 0x00, 0x13)),
-    GraphicsCommand(Rectangle, LEFT(h_6_1), RIGHT(h_6_2), RGB(0xEC, 0x75, 0x14)),
-    GraphicsCommand(Rectangle, LEFT(h_6_2), RIGHT(h_6_3), RGB(0xEB, 0xE3, 0x1D)),
-    GraphicsCommand(Rectangle, LEFT(h_6_3), RIGHT(h_6_4), RGB(0x67, 0xAE, 0x20)),
-    GraphicsCommand(Rectangle, LEFT(h_6_4), RIGHT(h_6_5), RGB(0x22, 0x43, 0x93)),
-    GraphicsCommand(Rectangle, LEFT(h_6_5), RIGHT(h_6_6), RGB(0x59, 0x11, 0x6D)),
+constexpr auto progressive_intersex_pride_flag_commands = CommandList(
+    HorizontalBands({
+        RGB(0xD8, 0x00, 0x13), RGB(0xEC, 0x75, 0x14), RGB(0xEB, 0xE3, 0x1D), RGB(0x67, 0xAE, 0x20),
+        RGB(0x22, 0x43, 0x93), RGB(0x59, 0x11, 0x6D),
+    }),
     GraphicsCommand(Quad, POINT(153, 0), POINT(199, 0), POINT(421, 240), POINT(374, 240), RGB(0x16, 0x16, 0x15)),
     GraphicsCommand(Quad, POINT(374, 240), POINT(421, 240), POINT(199, 480), POINT(152, 480), RGB(0x16, 0x16, 0x15)),
     GraphicsCommand(Quad, POINT(107, 0), POINT(153, 0), POINT(374, 240), POINT(328, 240), RGB(0x81, 0x43, 0x12)),
@@ -972,95 +950,104 @@ static constexpr GraphicsCommand progressive_intersex_pride_flag_commands[] = {
     GraphicsCommand(Quad, POINT(-31, 480), POINT(15, 480), POINT(236, 240), POINT(190, 240), RGB(0xFF, 0xFF, 0xFF)),
     GraphicsCommand(Triangle, POINT(0, 35), POINT(190, 240), POINT(0, 447), RGB(0xFC, 0xD2, 0x15)),
     GraphicsCommand(Ellipse, POINT(70, 240), 57, 57, RGB(0x52, 0x20, 0x78)),
-    GraphicsCommand(Ellipse, POINT(70, 240), 45, 45, RGB(0xFC, 0xD2, 0x15)),
-    GraphicsCommand(EndCommandList),
+    GraphicsCommand(Ellipse, POINT(70, 240), 45, 45, RGB(0xFC, 0xD2, 0x15))
+);
+constexpr Flag progressive_intersex_pride_flag{
+    .shortname = "inclusive-progress",
+    .name = "The Intersex-Inclusive (Progress) Pride Flag",
+    .credit = "Designed in 2021 by Valentino Vecchietti",
+    .aliases = "progress2022|progressive2022|progress-inclusive",
+    .commands = progressive_intersex_pride_flag_commands.data(),
+    .text_color = RGB(0x80, 0x80, 0x80),
+    .text_size = 3,
 };
-static constexpr Flag progressive_intersex_pride_flag(
-    "inclusive-progress", "The Intersex-Inclusive (Progress) Pride Flag",
-    "Designed in 2021 by Valentino Vecchietti",
-    "progress2022|progressive2022|progress-inclusive", progressive_intersex_pride_flag_commands,
-    RGB(0x80, 0x80, 0x80), 3, LAYOUT_CENTER);
 
-extern constexpr int16_t POLYGON_POLY_HEART[] = {
+constexpr int16_t polygon_poly_heart[] = {
     230, 159, 143, 245, 122, 253, 104, 252, 85, 244, 69, 229, 62, 212, 62, 192,
     65, 180, 69, 172, 79, 159, 67, 144, 62, 128, 62, 109, 71, 88, 88, 72,
     111, 65, 127, 67, 140, 73, 148, 78,
     kPointListEnd, kPointListEnd,
 };
 
-static constexpr GraphicsCommand tricolor_polyamory_pride_flag_commands[] = {
-    GraphicsCommand(Rectangle, LEFT(h_3_0), RIGHT(h_3_1), RGB(0x00, 0x9F, 0xE3)),
-    GraphicsCommand(Rectangle, LEFT(h_3_1), RIGHT(h_3_2), RGB(0xE4, 0x00, 0x50)),
-    GraphicsCommand(Rectangle, LEFT(h_3_2), RIGHT(h_3_3), RGB(0x34, 0x0C, 0x46)),
+constexpr auto tricolor_polyamory_pride_flag_commands = CommandList(
+    HorizontalBands({RGB(0x00, 0x9F, 0xE3), RGB(0xE4, 0x00, 0x50), RGB(0x34, 0x0C, 0x46)}),
     GraphicsCommand(Quad, POINT(0, 0), POINT(159, 0), POINT(318, 159), POINT(0, 479), RGB(0xFF, 0xFF, 0xFF)),
-    GraphicsCommand(Polygon, POLYGON_POLY_HEART, RGB(0xFC, 0xBF, 0x00)),
-    GraphicsCommand(EndCommandList),
+    GraphicsCommand(Polygon, polygon_poly_heart, RGB(0xFC, 0xBF, 0x00))
+);
+constexpr Flag tricolor_polyamory_pride_flag{
+    .shortname = "tricolor-polyamory",
+    .name = "The tricolor polyamory pride flag",
+    .credit = kDesignerAndYearUnknown,
+    .aliases = "tricolor-poly|tarnquist",
+    .commands = tricolor_polyamory_pride_flag_commands.data(),
 };
-static constexpr Flag tricolor_polyamory_pride_flag(
-    "tricolor-polyamory", "The tricolor polyamory pride flag",
-    kDesignerAndYearUnknown,
-    "tricolor-poly|tarnquist", tricolor_polyamory_pride_flag_commands);
 
-static constexpr GraphicsCommand voidpunk_pride_flag_commands[] = {
+constexpr auto voidpunk_pride_flag_commands = CommandList(
     GraphicsCommand(Rectangle, LEFT(0), RIGHT(101), RGB(0x37, 0x2E, 0x49)),
     GraphicsCommand(Rectangle, LEFT(101), RIGHT(219), RGB(0x9E, 0x74, 0xB6)),
     GraphicsCommand(Rectangle, LEFT(219), RIGHT(262), RGB(0xE9, 0xE9, 0xE9)),
     GraphicsCommand(Rectangle, LEFT(262), RIGHT(379), RGB(0x51, 0xAC, 0x56)),
     GraphicsCommand(Rectangle, LEFT(379), RIGHT(480), RGB(0x20, 0x45, 0x2C)),
     GraphicsCommand(Ellipse, POINT(320, 240), 103, 103, RGB(0xE9, 0xE9, 0xE9)),
-    GraphicsCommand(Ellipse, POINT(320, 240), 72, 72, RGB(0x1B, 0x17, 0x1E)),
-    GraphicsCommand(EndCommandList),
+    GraphicsCommand(Ellipse, POINT(320, 240), 72, 72, RGB(0x1B, 0x17, 0x1E))
+);
+constexpr Flag voidpunk_pride_flag{
+    .shortname = "voidpunk",
+    .name = "The voidpunk pride flag",
+    .credit = kDesignerAndYearUnknown,
+    .aliases = "void-punk",
+    .commands = voidpunk_pride_flag_commands.data(),
 };
-static constexpr Flag voidpunk_pride_flag(
-    "voidpunk", "The voidpunk pride flag",
-    kDesignerAndYearUnknown,
-    "void-punk", voidpunk_pride_flag_commands);
 
-static constexpr GraphicsCommand pangender_pride_flag_commands[] = {
-    GraphicsCommand(Rectangle, LEFT(h_7_0), RIGHT(h_7_1), RGB(0xFF, 0xF7, 0x98)),
-    GraphicsCommand(Rectangle, LEFT(h_7_1), RIGHT(h_7_2), RGB(0xFF, 0xDD, 0xCD)),
-    GraphicsCommand(Rectangle, LEFT(h_7_2), RIGHT(h_7_3), RGB(0xFF, 0xEB, 0xFB)),
-    GraphicsCommand(Rectangle, LEFT(h_7_3), RIGHT(h_7_4), RGB(0xFF, 0xFF, 0xFF)),
-    GraphicsCommand(Rectangle, LEFT(h_7_4), RIGHT(h_7_5), RGB(0xFF, 0xEB, 0xFB)),
-    GraphicsCommand(Rectangle, LEFT(h_7_5), RIGHT(h_7_6), RGB(0xFF, 0xDD, 0xCD)),
-    GraphicsCommand(Rectangle, LEFT(h_7_6), RIGHT(h_7_7), RGB(0xFF, 0xF7, 0x98)),
-    GraphicsCommand(EndCommandList),
+constexpr auto pangender_pride_flag_commands = CommandList(
+    HorizontalBands({
+        RGB(0xFF, 0xF7, 0x98), RGB(0xFF, 0xDD, 0xCD), RGB(0xFF, 0xEB, 0xFB), RGB(0xFF, 0xFF, 0xFF),
+        RGB(0xFF, 0xEB, 0xFB), RGB(0xFF, 0xDD, 0xCD), RGB(0xFF, 0xF7, 0x98),
+    })
+);
+constexpr Flag pangender_pride_flag{
+    .shortname = "pangender",
+    .name = "The Pangender pride flag",
+    .credit = kDesignerAndYearUnknown,
+    .commands = pangender_pride_flag_commands.data(),
+    .text_color = RGB(0x00, 0x00, 0x00),
 };
-static constexpr Flag pangender_pride_flag(
-    "pangender", "The Pangender pride flag",
-    kDesignerAndYearUnknown,
-    nullptr, pangender_pride_flag_commands, RGB(0x00, 0x00, 0x00), 4, LAYOUT_CENTER);
 
-static constexpr GraphicsCommand objectum_pride_flag_commands[] = {
-    GraphicsCommand(Rectangle, TOP(v_5_0), BOTTOM(v_5_1), RGB(0x6A, 0x9F, 0xB6)),
-    GraphicsCommand(Rectangle, TOP(v_5_1), BOTTOM(v_5_2), RGB(0xD9, 0xD9, 0xD9)),
-    GraphicsCommand(Rectangle, TOP(v_5_2), BOTTOM(v_5_3), RGB(0xFD, 0xFF, 0xFF)),
-    GraphicsCommand(Rectangle, TOP(v_5_3), BOTTOM(v_5_4), RGB(0xFD, 0xFF, 0x9B)),
-    GraphicsCommand(Rectangle, TOP(v_5_4), BOTTOM(v_5_5), RGB(0xB4, 0x99, 0xC2)),
+constexpr auto objectum_pride_flag_commands = CommandList(
+    VerticalBands({
+        RGB(0x6A, 0x9F, 0xB6), RGB(0xD9, 0xD9, 0xD9), RGB(0xFD, 0xFF, 0xFF), RGB(0xFD, 0xFF, 0x9B),
+        RGB(0xB4, 0x99, 0xC2),
+    }),
     GraphicsCommand(Ellipse, POINT(320, 240), 136, 136, RGB(0xE3, 0x00, 0x00)),
-    GraphicsCommand(Ellipse, POINT(320, 240), 122, 122, RGB(0xFD, 0xFF, 0xFF)),
-    GraphicsCommand(EndCommandList),
+    GraphicsCommand(Ellipse, POINT(320, 240), 122, 122, RGB(0xFD, 0xFF, 0xFF))
+);
+constexpr Flag objectum_pride_flag{
+    .shortname = "objectum",
+    .name = "The Objectum pride flag",
+    .credit = "The creator/date of this flag is unknown",
+    .aliases = "objectum-sexuality",
+    .commands = objectum_pride_flag_commands.data(),
+    .text_color = RGB(0x00, 0x00, 0x00),
 };
-static constexpr Flag objectum_pride_flag(
-    "objectum", "The Objectum pride flag",
-    "The creator/date of this flag is unknown",
-    "objectum-sexuality", objectum_pride_flag_commands, RGB(0x00, 0x00, 0x00), 4, LAYOUT_CENTER);
 
-static constexpr GraphicsCommand ps_slash_2_pride_flag_commands[] = {
-    GraphicsCommand(Rectangle, LEFT(h_5_0), RIGHT(h_5_1), RGB(0x93, 0x8C, 0xF3)),
-    GraphicsCommand(Rectangle, LEFT(h_5_1), RIGHT(h_5_2), RGB(0x00, 0xD7, 0x8E)),
-    GraphicsCommand(Rectangle, LEFT(h_5_2), RIGHT(h_5_3), RGB(0xD5, 0xCF, 0xC3)),
-    GraphicsCommand(Rectangle, LEFT(h_5_3), RIGHT(h_5_4), RGB(0x00, 0xD7, 0x8E)),
-    GraphicsCommand(Rectangle, LEFT(h_5_4), RIGHT(h_5_5), RGB(0x93, 0x8C, 0xF3)),
-    GraphicsCommand(EndCommandList),
+constexpr auto ps_slash_2_pride_flag_commands = CommandList(
+    HorizontalBands({
+        RGB(0x93, 0x8C, 0xF3), RGB(0x00, 0xD7, 0x8E), RGB(0xD5, 0xCF, 0xC3), RGB(0x00, 0xD7, 0x8E),
+        RGB(0x93, 0x8C, 0xF3),
+    })
+);
+constexpr Flag ps_slash_2_pride_flag{
+    .shortname = "ps/2",
+    .name = "The PS/2 Pride Flag",
+    .credit = kDesignerAndYearUnknown,
+    .aliases = "ps2|ps-slash-2|ibm",
+    .commands = ps_slash_2_pride_flag_commands.data(),
 };
-static constexpr Flag ps_slash_2_pride_flag(
-    "ps/2", "The PS/2 Pride Flag",
-    kDesignerAndYearUnknown,
-    "ps2|ps-slash-2|ibm", ps_slash_2_pride_flag_commands);
 
-// Every flag, in ascending byte order of key; the declaration in flags/flags.h gives it
-// external linkage.
+}  // namespace
+
+// Every flag, in ascending byte order of key; the declaration in catalogue/catalogue.h gives
+// it external linkage.
 constexpr const Flag* PRIDE_FLAGS[kFlagCount + 1] = {
     &abrosexual_flag,
     &aegosexual_flag,
@@ -1069,12 +1056,12 @@ constexpr const Flag* PRIDE_FLAGS[kFlagCount + 1] = {
     &aroace_flag,
     &aromantic_flag,
     &asexual_flag,
-    &AUTISTIC_PRIDE_FLAG,
+    &autistic_pride_flag,
     &bear_flag,
     &bigender_flag,
     &bisexual_flag,
     &canada_pride_flag,
-    &CRAB_PRIDE_FLAG,
+    &crab_pride_flag,
     &demiboy_flag,
     &demigirl_flag,
     &demiromantic_flag,
@@ -1083,7 +1070,7 @@ constexpr const Flag* PRIDE_FLAGS[kFlagCount + 1] = {
     &femme_lesbian_flag,
     &five_stripe_gay_men_flag,
     &five_stripe_lesbian_flag,
-    &GAY_BRAZIL_FLAG,
+    &gay_brazil_flag,
     &gay_flag_of_south_africa,
     &gay_men_flag,
     &genderfluid_flag,
@@ -1120,7 +1107,7 @@ constexpr const Flag* PRIDE_FLAGS[kFlagCount + 1] = {
     &seven_stripe_rainbow_flag,
     &trains_flag,
     &trans_pride,
-    &TRANS_CRAB_FLAG,
+    &trans_crab_flag,
     &tricolor_polyamory_pride_flag,
     &voidpunk_pride_flag,
     nullptr,

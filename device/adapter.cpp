@@ -33,7 +33,6 @@
 
 namespace {
 
-constexpr int kScreenColumns = 640;
 constexpr int kPixelsPerByte = 8;
 constexpr int kSequencerRegisterMask = 0x07;  // the sequencer looks at 3 bits of the index
 constexpr uint8_t kOpenBus = 0xFF;

@@ -13,8 +13,10 @@ inline constexpr int kScreenColumns = 640;
 inline constexpr int kScreenRows = 480;
 inline constexpr int kScreenPixels = kScreenColumns * kScreenRows;
 
-// Palette slots of the 16-colour mode: a pixel holds a slot number, 0..15.
+// Palette slots of the 16-colour mode: a pixel holds a slot number, 0..15, whose bit k
+// lies in bit plane k.
 inline constexpr int kSlotCount = 16;
+inline constexpr int kPlaneCount = 4;
 
 enum class ScanCode : uint8_t {
     kF1 = 0x3B, kF2 = 0x3C, kF3 = 0x3D, kF4 = 0x3E, kF5 = 0x3F,

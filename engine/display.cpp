@@ -1,30 +1,21 @@
-// Palette allocation, the command renderer and the bit-plane copy.
+// The command renderer and the bit-plane copy.
 //
-// Colours are handed to the 16 palette slots in order of first use while a flag is drawn,
-// black first; each new slot loads its colour register with the 8-bit components / 4.
-// A 17th colour, a corrupt heap after a flag and a missing plane buffer are fatal: the
-// program leaves graphics mode, prints one line and ends with its own status.
+// Each drawing command asks the palette for its colour's slot, sets the device's colour,
+// solid fill and solid line, and calls one device operation. A corrupt heap after a flag
+// and a missing plane buffer are fatal (fatal.h), as is a 17th colour (palette.h).
 #include "engine/display.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <iterator>
 
 #include "device/adapter.h"
 #include "device/bgi.h"
+#include "engine/fatal.h"
 #include "engine/lz4_8088.h"
-
-PaletteMap PAL_MAP[kPaletteSlots];
-int16_t NEXT_COLOR = 0;
 
 namespace {
 
-constexpr int kExitHeapCorrupted = 3;
-constexpr int kExitTooManyColors = 4;
-constexpr int kExitNoPlaneMemory = 5;
-
 constexpr RGBCOLOR kBlack{0, 0, 0};
-constexpr int kDacShift = 2;  // 8-bit component -> 6-bit colour register
 
 // The video-memory window starts at offset 0 of segment 0xA000.
 constexpr uint32_t VGA_PTR = 0;
@@ -37,18 +28,6 @@ constexpr int16_t polygon_bigstar[] = {-5, 7, -3, 1, -7, -2, -2, -2, 0, -8, 2, -
 constexpr int16_t polygon_tinystar[] = {-3, 3, -2, 0, -4, -1, -1, -1, 0, -4, 1, -1, 3, -1, 1, 0, 2, 3, 0, 1, -1, -1};
 constexpr int16_t polygon_mediumstar[] = {-4, 6, -2, 1, -6, -2, -2, -2, 0, -7, 1, -2, 6, -2, 3, 1, 4, 6, 0, 2, -1, -1};
 constexpr const int16_t* kStarBySizeCode[] = {polygon_bigstar, polygon_tinystar, polygon_mediumstar};
-
-[[noreturn]] void FailGraphics(const char* message, int status) {
-    closegraph();
-    std::printf("%s", message);
-    std::exit(status);
-}
-
-void LoadColourRegister(int slot, RGBCOLOR rgb) {
-    palettetype palette;
-    getpalette(&palette);
-    setrgbpalette(palette.colors[slot], rgb.r >> kDacShift, rgb.g >> kDacShift, rgb.b >> kDacShift);
-}
 
 // glibc's allocator checks the chunks it touches on every malloc and free and aborts by
 // itself on corruption, so after a flag there is nothing further to examine.
@@ -74,53 +53,24 @@ void DrawStar(Point2D centre, int size_code) {
     fillpoly(n, polygon_points);
 }
 
-void LoadPaletteSlot(int slot, RGBCOLOR rgb) {
-    PAL_MAP[slot].palette_entry = static_cast<int16_t>(slot);
-    PAL_MAP[slot].color = rgb;
-    LoadColourRegister(slot, rgb);
-}
-
 }  // namespace
 
-HeapCheck HEAP_IS_CONSISTENT = HeapHasNoKnownCorruption;
-PlaneAllocator ALLOCATE_PLANE_BUFFER = AllocatePlaneBuffer;
+HeapCheck g_heap_is_consistent = HeapHasNoKnownCorruption;
+PlaneAllocator g_allocate_plane_buffer = AllocatePlaneBuffer;
 
-void ClearPalette() {
-    NEXT_COLOR = 0;
-    for (PaletteMap& entry : PAL_MAP) {
-        entry.palette_entry = kFreeEntry;
-        entry.color = RGBCOLOR();
-    }
-}
 
-int GetPalette(RGBCOLOR rgb) {
-    // Free entries hold the unset colour with slot -1, so asking for that colour while an
-    // entry is free answers -1 and takes nothing: the device then draws in slot 15.
-    for (const PaletteMap& entry : PAL_MAP) {
-        if (entry.color == rgb) return entry.palette_entry;
-    }
-    if (NEXT_COLOR >= kPaletteSlots) FailGraphics("Needed more colors than I have!\n", kExitTooManyColors);
-
-    const int slot = NEXT_COLOR;
-    PAL_MAP[slot].palette_entry = static_cast<int16_t>(slot);
-    PAL_MAP[slot].color = rgb;
-    LoadColourRegister(slot, rgb);
-    ++NEXT_COLOR;
-    return slot;
-}
-
-void DisplayFlag(const Flag* flag) {
+void DisplayFlag(const GraphicsCommand* commands) {
     ClearPalette();
     GetPalette(kBlack);
-    for (int i = 0; i < kMaxCommands && flag->commands[i].shape != EndCommandList; ++i) {
-        flag->commands[i].render();
+    for (int i = 0; i < kMaxCommands && commands[i].shape != EndCommandList; ++i) {
+        commands[i].render();
     }
-    if (!HEAP_IS_CONSISTENT()) FailGraphics("Heap corrupted!", kExitHeapCorrupted);
+    if (!g_heap_is_consistent()) FailGraphics("Heap corrupted!", kExitHeapCorrupted);
 }
 
 void GraphicsCommand::render() const {
     if (shape == None || shape == EndCommandList) return;
-    if (shape != VGAPlane && shape != Palette) {
+    if (TakesAPaletteSlot(shape)) {
         const int c = GetPalette(color);
         setcolor(c);
         setfillstyle(SOLID_FILL, c);
@@ -191,7 +141,7 @@ void SetVGAMapRegister(int plane_mask) {
 }
 
 void DecompressStringIntoPlane(const unsigned char* compressed_plane, int plane) {
-    auto* plane_buffer = static_cast<unsigned char*>(ALLOCATE_PLANE_BUFFER(kPlaneBufferBytes));
+    auto* plane_buffer = static_cast<unsigned char*>(g_allocate_plane_buffer(kPlaneBufferBytes));
     if (plane_buffer == nullptr) FailGraphics("Couldn't allocate memory for decompression!\n", kExitNoPlaneMemory);
 
     const int old_vga_plane_settings = GetVGAMapRegister();

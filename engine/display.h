@@ -1,25 +1,14 @@
-// Palette allocation, the command renderer and the bit-plane copy.
+// The command renderer and the bit-plane copy: a command list onto the screen.
 #pragma once
 
 #include <cstddef>
+
 #include "engine/graphics.h"
+#include "engine/palette.h"
 
-inline constexpr int kPaletteSlots = 16;
-inline constexpr int16_t kFreeEntry = -1;
-
-struct PaletteMap {
-    int16_t palette_entry;  // the slot that shows color; -1 while the entry is free
-    RGBCOLOR color;         // (255, 0, 255) while the entry is free
-    PaletteMap() : color() {}
-};
-
-extern PaletteMap PAL_MAP[kPaletteSlots];
-extern int16_t NEXT_COLOR;
-
-void ClearPalette();
-int GetPalette(RGBCOLOR rgb);
-
-void DisplayFlag(const Flag* flag);
+// Draws a flag's command list: empties the palette map, gives black slot 0, renders each
+// command up to EndCommandList (at most kMaxCommands), then tests the heap.
+void DisplayFlag(const GraphicsCommand* commands);
 
 // The picture planes.
 inline constexpr std::size_t kPlaneBufferBytes = 0x9700;  // one plane and 256 spare bytes
@@ -31,5 +20,5 @@ void DecompressStringIntoPlane(const unsigned char* compressed_plane, int plane)
 // after every flag, and the allocation of a plane buffer. Tests replace them.
 using HeapCheck = bool (*)();
 using PlaneAllocator = void* (*)(std::size_t);
-extern HeapCheck HEAP_IS_CONSISTENT;
-extern PlaneAllocator ALLOCATE_PLANE_BUFFER;
+extern HeapCheck g_heap_is_consistent;
+extern PlaneAllocator g_allocate_plane_buffer;

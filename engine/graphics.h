@@ -1,15 +1,15 @@
-// The drawing commands every flag is made of, and the flag record that holds them.
+// The drawing commands every flag is made of: colours, points, the command record and
+// its constructors, and the screen grid the catalogue's bands lie on.
 //
-// Everything here is a literal type with constexpr constructors, so each command list
-// and each Flag in the catalogue is constant-initialised by the compiler: no code runs
-// at start-up, and the catalogue's invariants can be checked with static_assert.
+// Everything here is a literal type with constexpr constructors, so each command list in
+// the catalogue is constant-initialised by the compiler: no code runs at start-up, and
+// the catalogue's invariants can be checked with static_assert.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
-inline constexpr int16_t kScreenWidth = 640;
-inline constexpr int16_t kScreenHeight = 480;
+#include "device/facts.h"
 
 // A command list ends within this many elements, its terminator included.
 inline constexpr int kMaxCommands = 128;
@@ -22,7 +22,7 @@ struct RGBCOLOR {
     constexpr RGBCOLOR(uint8_t red, uint8_t green, uint8_t blue) : r(red), g(green), b(blue) {}
 };
 
-constexpr int operator==(const RGBCOLOR& a, const RGBCOLOR& b) {
+constexpr bool operator==(const RGBCOLOR& a, const RGBCOLOR& b) {
     return a.r == b.r && a.g == b.g && a.b == b.b;
 }
 
@@ -75,6 +75,7 @@ public:
     int16_t point_count = 0;
     const unsigned char* bitmap_plane = nullptr;
 
+    constexpr GraphicsCommand() = default;  // a None command, a place to be filled
     constexpr explicit GraphicsCommand(SHAPE_TYPE s) : shape(s) {}
     constexpr GraphicsCommand(SHAPE_TYPE s, Point2D p1, Point2D p2, RGBCOLOR c)
         : shape(s), points{p1, p2, {}, {}}, color(c) {}
@@ -100,81 +101,40 @@ public:
     void drawLines(int thickness) const;
 };
 
+// The number of commands in a list, terminator included; 0 if none of the first
+// kMaxCommands ends it (where the renderer stops).
+constexpr int CountCommands(const GraphicsCommand* commands) {
+    for (int i = 0; i < kMaxCommands; ++i) {
+        if (commands[i].shape == EndCommandList) return i + 1;
+    }
+    return 0;
+}
+
+// Whether drawing the command asks the palette for its colour: every shape that draws.
+// Palette commands load their slot themselves, and bit planes bring their own slots.
+constexpr bool TakesAPaletteSlot(SHAPE_TYPE shape) {
+    return shape != None && shape != EndCommandList && shape != VGAPlane && shape != Palette;
+}
+
 constexpr RGBCOLOR RGB(int16_t r, int16_t g, int16_t b) {
     return RGBCOLOR(static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b));
 }
 constexpr Point2D POINT(int16_t x, int16_t y) { return Point2D(x, y); }
 constexpr Point2D LEFT(int16_t y) { return Point2D(0, y); }
-constexpr Point2D RIGHT(int16_t y) { return Point2D(kScreenWidth, y); }  // one past the last column
+constexpr Point2D RIGHT(int16_t y) { return Point2D(kScreenColumns, y); }  // one past the last column
 constexpr Point2D TOP(int16_t x) { return Point2D(x, 0); }
-constexpr Point2D BOTTOM(int16_t x) { return Point2D(x, kScreenHeight); }  // one past the last row
+constexpr Point2D BOTTOM(int16_t x) { return Point2D(x, kScreenRows); }  // one past the last row
 
 // Screen grid: v_N_i = i * 640 / N and h_N_i = i * 480 / N, the product truncated.
-inline constexpr int16_t v_2_0 = 0 * kScreenWidth / 2, v_2_1 = 1 * kScreenWidth / 2, v_2_2 = 2 * kScreenWidth / 2;
-inline constexpr int16_t v_3_0 = 0 * kScreenWidth / 3, v_3_1 = 1 * kScreenWidth / 3, v_3_2 = 2 * kScreenWidth / 3, v_3_3 = 3 * kScreenWidth / 3;
-inline constexpr int16_t v_4_0 = 0 * kScreenWidth / 4, v_4_1 = 1 * kScreenWidth / 4, v_4_2 = 2 * kScreenWidth / 4, v_4_3 = 3 * kScreenWidth / 4, v_4_4 = 4 * kScreenWidth / 4;
-inline constexpr int16_t v_5_0 = 0 * kScreenWidth / 5, v_5_1 = 1 * kScreenWidth / 5, v_5_2 = 2 * kScreenWidth / 5, v_5_3 = 3 * kScreenWidth / 5, v_5_4 = 4 * kScreenWidth / 5, v_5_5 = 5 * kScreenWidth / 5;
-inline constexpr int16_t h_2_0 = 0 * kScreenHeight / 2, h_2_1 = 1 * kScreenHeight / 2, h_2_2 = 2 * kScreenHeight / 2;
-inline constexpr int16_t h_3_0 = 0 * kScreenHeight / 3, h_3_1 = 1 * kScreenHeight / 3, h_3_2 = 2 * kScreenHeight / 3, h_3_3 = 3 * kScreenHeight / 3;
-inline constexpr int16_t h_4_0 = 0 * kScreenHeight / 4, h_4_1 = 1 * kScreenHeight / 4, h_4_2 = 2 * kScreenHeight / 4, h_4_3 = 3 * kScreenHeight / 4, h_4_4 = 4 * kScreenHeight / 4;
-inline constexpr int16_t h_5_0 = 0 * kScreenHeight / 5, h_5_1 = 1 * kScreenHeight / 5, h_5_2 = 2 * kScreenHeight / 5, h_5_3 = 3 * kScreenHeight / 5, h_5_4 = 4 * kScreenHeight / 5, h_5_5 = 5 * kScreenHeight / 5;
-inline constexpr int16_t h_6_0 = 0 * kScreenHeight / 6, h_6_1 = 1 * kScreenHeight / 6, h_6_2 = 2 * kScreenHeight / 6, h_6_3 = 3 * kScreenHeight / 6, h_6_4 = 4 * kScreenHeight / 6, h_6_5 = 5 * kScreenHeight / 6, h_6_6 = 6 * kScreenHeight / 6;
-inline constexpr int16_t h_7_0 = 0 * kScreenHeight / 7, h_7_1 = 1 * kScreenHeight / 7, h_7_2 = 2 * kScreenHeight / 7, h_7_3 = 3 * kScreenHeight / 7, h_7_4 = 4 * kScreenHeight / 7, h_7_5 = 5 * kScreenHeight / 7, h_7_6 = 6 * kScreenHeight / 7, h_7_7 = 7 * kScreenHeight / 7;
-inline constexpr int16_t h_8_0 = 0 * kScreenHeight / 8, h_8_1 = 1 * kScreenHeight / 8, h_8_2 = 2 * kScreenHeight / 8, h_8_3 = 3 * kScreenHeight / 8, h_8_4 = 4 * kScreenHeight / 8, h_8_5 = 5 * kScreenHeight / 8, h_8_6 = 6 * kScreenHeight / 8, h_8_7 = 7 * kScreenHeight / 8, h_8_8 = 8 * kScreenHeight / 8;
-inline constexpr int16_t h_9_0 = 0 * kScreenHeight / 9, h_9_1 = 1 * kScreenHeight / 9, h_9_2 = 2 * kScreenHeight / 9, h_9_3 = 3 * kScreenHeight / 9, h_9_4 = 4 * kScreenHeight / 9, h_9_5 = 5 * kScreenHeight / 9, h_9_6 = 6 * kScreenHeight / 9, h_9_7 = 7 * kScreenHeight / 9, h_9_8 = 8 * kScreenHeight / 9, h_9_9 = 9 * kScreenHeight / 9;
-
-enum TextLayout : int16_t {
-    LAYOUT_CENTER = 0,
-    LAYOUT_RIGHT = 1,
-    LAYOUT_LEFT = 2,
-};
-
-inline constexpr RGBCOLOR kDefaultTextColor{255, 255, 255};
-inline constexpr int16_t kDefaultTextSize = 4;
-
-class Flag {
-public:
-    const char* shortname = nullptr;
-    const char* name = nullptr;
-    const char* credit = nullptr;
-    const char* aliases = nullptr;  // pieces joined by '|', or null
-    const GraphicsCommand* commands = nullptr;
-    RGBCOLOR text_color = kDefaultTextColor;
-    int16_t text_size = kDefaultTextSize;
-    TextLayout text_layout = LAYOUT_CENTER;
-
-    constexpr Flag(const char* shortname_, const char* names, const char* credits, const char* aliases_,
-                   const GraphicsCommand* commands_) {
-        flag_setup(shortname_, names, credits, aliases_, commands_);
-    }
-    constexpr Flag(const char* shortname_, const char* names, const char* credits, const char* aliases_,
-                   const GraphicsCommand* commands_, RGBCOLOR color, int16_t size) {
-        flag_setup(shortname_, names, credits, aliases_, commands_);
-        text_color = color;
-        text_size = size;
-    }
-    constexpr Flag(const char* shortname_, const char* names, const char* credits, const char* aliases_,
-                   const GraphicsCommand* commands_, RGBCOLOR color, int16_t size, TextLayout layout) {
-        flag_setup(shortname_, names, credits, aliases_, commands_);
-        text_color = color;
-        text_size = size;
-        text_layout = layout;
-    }
-
-    constexpr void flag_setup(const char* shortname_, const char* names, const char* credit_,
-                              const char* aliases_, const GraphicsCommand* commands_) {
-        shortname = shortname_;
-        name = names;
-        credit = credit_;
-        aliases = aliases_;
-        commands = commands_;
-        text_color = kDefaultTextColor;
-        text_size = kDefaultTextSize;
-        text_layout = LAYOUT_CENTER;
-    }
-
-    // The aliases joined by ", " for display, or null. The text may live in ALIASBUFFER
-    // and stays valid only until the next listAliases or match on any flag.
-    const char* listAliases() const;
-    int match(const char* name) const;
-};
+inline constexpr int16_t v_2_0 = 0 * kScreenColumns / 2, v_2_1 = 1 * kScreenColumns / 2, v_2_2 = 2 * kScreenColumns / 2;
+inline constexpr int16_t v_3_0 = 0 * kScreenColumns / 3, v_3_1 = 1 * kScreenColumns / 3, v_3_2 = 2 * kScreenColumns / 3, v_3_3 = 3 * kScreenColumns / 3;
+inline constexpr int16_t v_4_0 = 0 * kScreenColumns / 4, v_4_1 = 1 * kScreenColumns / 4, v_4_2 = 2 * kScreenColumns / 4, v_4_3 = 3 * kScreenColumns / 4, v_4_4 = 4 * kScreenColumns / 4;
+inline constexpr int16_t v_5_0 = 0 * kScreenColumns / 5, v_5_1 = 1 * kScreenColumns / 5, v_5_2 = 2 * kScreenColumns / 5, v_5_3 = 3 * kScreenColumns / 5, v_5_4 = 4 * kScreenColumns / 5, v_5_5 = 5 * kScreenColumns / 5;
+inline constexpr int16_t h_2_0 = 0 * kScreenRows / 2, h_2_1 = 1 * kScreenRows / 2, h_2_2 = 2 * kScreenRows / 2;
+inline constexpr int16_t h_3_0 = 0 * kScreenRows / 3, h_3_1 = 1 * kScreenRows / 3, h_3_2 = 2 * kScreenRows / 3, h_3_3 = 3 * kScreenRows / 3;
+inline constexpr int16_t h_4_0 = 0 * kScreenRows / 4, h_4_1 = 1 * kScreenRows / 4, h_4_2 = 2 * kScreenRows / 4, h_4_3 = 3 * kScreenRows / 4, h_4_4 = 4 * kScreenRows / 4;
+inline constexpr int16_t h_5_0 = 0 * kScreenRows / 5, h_5_1 = 1 * kScreenRows / 5, h_5_2 = 2 * kScreenRows / 5, h_5_3 = 3 * kScreenRows / 5, h_5_4 = 4 * kScreenRows / 5, h_5_5 = 5 * kScreenRows / 5;
+inline constexpr int16_t h_6_0 = 0 * kScreenRows / 6, h_6_1 = 1 * kScreenRows / 6, h_6_2 = 2 * kScreenRows / 6, h_6_3 = 3 * kScreenRows / 6, h_6_4 = 4 * kScreenRows / 6, h_6_5 = 5 * kScreenRows / 6, h_6_6 = 6 * kScreenRows / 6;
+inline constexpr int16_t h_7_0 = 0 * kScreenRows / 7, h_7_1 = 1 * kScreenRows / 7, h_7_2 = 2 * kScreenRows / 7, h_7_3 = 3 * kScreenRows / 7, h_7_4 = 4 * kScreenRows / 7, h_7_5 = 5 * kScreenRows / 7, h_7_6 = 6 * kScreenRows / 7, h_7_7 = 7 * kScreenRows / 7;
+inline constexpr int16_t h_8_0 = 0 * kScreenRows / 8, h_8_1 = 1 * kScreenRows / 8, h_8_2 = 2 * kScreenRows / 8, h_8_3 = 3 * kScreenRows / 8, h_8_4 = 4 * kScreenRows / 8, h_8_5 = 5 * kScreenRows / 8, h_8_6 = 6 * kScreenRows / 8, h_8_7 = 7 * kScreenRows / 8, h_8_8 = 8 * kScreenRows / 8;
+inline constexpr int16_t h_9_0 = 0 * kScreenRows / 9, h_9_1 = 1 * kScreenRows / 9, h_9_2 = 2 * kScreenRows / 9, h_9_3 = 3 * kScreenRows / 9, h_9_4 = 4 * kScreenRows / 9, h_9_5 = 5 * kScreenRows / 9, h_9_6 = 6 * kScreenRows / 9, h_9_7 = 7 * kScreenRows / 9, h_9_8 = 8 * kScreenRows / 9, h_9_9 = 9 * kScreenRows / 9;

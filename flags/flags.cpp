@@ -28,18 +28,18 @@ void AppendToAliasBuffer(std::string_view text) {
 
 }  // namespace
 
-int Flag::match(const char* typed) const {
-    if (EqualIgnoringAsciiCase(typed, shortname)) return 1;
-    if (aliases == nullptr) return 0;
-    if (std::strchr(aliases, kAliasSeparator) == nullptr) return EqualIgnoringAsciiCase(typed, aliases) ? 1 : 0;
+bool Flag::match(const char* typed) const {
+    if (EqualIgnoringAsciiCase(typed, shortname)) return true;
+    if (aliases == nullptr) return false;
+    if (std::strchr(aliases, kAliasSeparator) == nullptr) return EqualIgnoringAsciiCase(typed, aliases);
 
     const char* piece = aliases;
     for (const char* bar = std::strchr(piece, kAliasSeparator); bar != nullptr;
          bar = std::strchr(piece, kAliasSeparator)) {
-        if (EqualIgnoringAsciiCase(typed, AliasInBuffer(piece, bar))) return 1;
+        if (EqualIgnoringAsciiCase(typed, AliasInBuffer(piece, bar))) return true;
         piece = bar + 1;
     }
-    return EqualIgnoringAsciiCase(typed, AliasInBuffer(piece, piece + std::strlen(piece))) ? 1 : 0;
+    return EqualIgnoringAsciiCase(typed, AliasInBuffer(piece, piece + std::strlen(piece)));
 }
 
 const char* Flag::listAliases() const {
@@ -56,11 +56,4 @@ const char* Flag::listAliases() const {
     }
     AppendToAliasBuffer(piece);
     return ALIASBUFFER;
-}
-
-int CountCommands(const GraphicsCommand* commands) {
-    for (int i = 0; i < kMaxCommands; ++i) {
-        if (commands[i].shape == EndCommandList) return i + 1;
-    }
-    return 0;
 }

@@ -1,23 +1,46 @@
-// Flag lookup and display helpers over the catalogue table.
+// The flag record: a flag's key, title, credit, aliases, the command list that paints it
+// and how its title is written; finding a flag by what the user typed, and showing its
+// aliases.
+//
+// A Flag is an aggregate, built with named fields; the text settings have defaults:
+//   constexpr Flag trans{.shortname = "trans", .name = "...", .commands = list.data()};
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "engine/graphics.h"
 
+enum TextLayout : int16_t {
+    LAYOUT_CENTER = 0,
+    LAYOUT_RIGHT = 1,
+    LAYOUT_LEFT = 2,
+};
+
+inline constexpr RGBCOLOR kDefaultTextColor{255, 255, 255};
+inline constexpr int16_t kDefaultTextSize = 4;
+
+struct Flag {
+    const char* shortname = nullptr;
+    const char* name = nullptr;     // the title; on screen only up to its first '.', ',' or ':'
+    const char* credit = nullptr;   // or null
+    const char* aliases = nullptr;  // pieces joined by '|', or null
+    const GraphicsCommand* commands = nullptr;
+    RGBCOLOR text_color = kDefaultTextColor;
+    int16_t text_size = kDefaultTextSize;
+    TextLayout text_layout = LAYOUT_CENTER;
+
+    // The aliases joined by ", " for display, or null. The text may live in ALIASBUFFER
+    // and stays valid only until the next listAliases or match on any flag.
+    const char* listAliases() const;
+    bool match(const char* name) const;
+};
+
 inline constexpr int kAliasBufferSize = 200;  // terminating zero included
-inline constexpr int kFlagCount = 61;
 
 // Scratch space shared by Flag::match and Flag::listAliases.
 extern char ALIASBUFFER[kAliasBufferSize];
-
-// Every flag, in ascending byte order of key, then a null pointer.
-extern const Flag* const PRIDE_FLAGS[kFlagCount + 1];
-
-// The number of commands in a list, terminator included; 0 if none of the first 128
-// commands ends it.
-int CountCommands(const GraphicsCommand* commands);
 
 // The alias text joins its pieces with '|'; the listing shows them joined with ", ".
 inline constexpr char kAliasSeparator = '|';

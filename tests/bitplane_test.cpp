@@ -30,7 +30,7 @@ std::vector<unsigned char> PlaneCopy(int plane) {
 }
 
 TEST_F(BitPlaneTest, ReplacesOnePlaneAndRestoresTheMapMask) {
-    DisplayFlag(FlagByKey("trans"));
+    DisplayFlag(FlagByKey("trans")->commands);
     std::vector<unsigned char> before[4];
     for (int plane = 0; plane < 4; ++plane) before[plane] = PlaneCopy(plane);
     std::vector<unsigned char> pattern(kPlaneBytes);
@@ -49,20 +49,20 @@ TEST_F(BitPlaneTest, MissingBufferLeavesGraphicsModeWithTheMaskUntouched) {
     EXPECT_EXIT(
         {
             StdoutToStderr();
-            ALLOCATE_PLANE_BUFFER = [](std::size_t) -> void* { return nullptr; };
-            DisplayFlag(FlagByKey("crab-pride"));
+            g_allocate_plane_buffer = [](std::size_t) -> void* { return nullptr; };
+            DisplayFlag(FlagByKey("crab-pride")->commands);
         },
         ::testing::ExitedWithCode(5), "^\\[closed 0F\\]Couldn't allocate memory for decompression!\n$");
     sink_->announce_map_mask = false;
 }
 
 TEST_F(BitPlaneTest, PictureCoversWhateverWasOnTheScreen) {
-    DisplayFlag(FlagByKey("trans"));
-    DisplayFlag(FlagByKey("crab-pride"));
+    DisplayFlag(FlagByKey("trans")->commands);
+    DisplayFlag(FlagByKey("crab-pride")->commands);
     std::vector<unsigned char> over_trans[4];
     for (int plane = 0; plane < 4; ++plane) over_trans[plane] = PlaneCopy(plane);
-    DisplayFlag(FlagByKey("gay-brazil-flag"));
-    DisplayFlag(FlagByKey("crab-pride"));
+    DisplayFlag(FlagByKey("gay-brazil-flag")->commands);
+    DisplayFlag(FlagByKey("crab-pride")->commands);
     for (int plane = 0; plane < 4; ++plane) EXPECT_TRUE(PlaneCopy(plane) == over_trans[plane]) << "plane " << plane;
 }
 
@@ -91,11 +91,11 @@ TEST_F(BitPlaneTest, CrabLoadsItsSixteenColoursAndItsTitleTakesNoSlot) {
 }
 
 TEST_F(BitPlaneTest, CanadaAfterAutisticShowsItsBandInTheLoadedSlotFifteen) {
-    DisplayFlag(FlagByKey("autistic"));
-    DisplayFlag(FlagByKey("canada"));
+    DisplayFlag(FlagByKey("autistic")->commands);
+    DisplayFlag(FlagByKey("canada")->commands);
     EXPECT_EQ(PixelSlot(170, 20), 15);
     EXPECT_EQ(ShownAt(170, 20), Shown(RGB(0xF8, 0xF3, 0xEA)));
-    DisplayFlag(FlagByKey("rainbow1979"));
+    DisplayFlag(FlagByKey("rainbow1979")->commands);
     EXPECT_EQ(PAL_MAP[0].color == RGB(0, 0, 0), 1) << "a cleared map again after a picture";
 }
 

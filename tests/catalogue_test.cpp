@@ -16,6 +16,7 @@
 #include "catalogue/checks.h"
 #include "catalogue/crabs.h"
 #include "catalogue/flagbrzl.h"
+#include "catalogue/catalogue.h"
 #include "flags/flags.h"
 
 namespace {
@@ -38,8 +39,8 @@ const Flag* FindFlag(std::string_view key) {
 }
 
 bool IsPictureOrBrazil(const Flag* flag) {
-    return flag == &CRAB_PRIDE_FLAG || flag == &TRANS_CRAB_FLAG || flag == &AUTISTIC_PRIDE_FLAG ||
-           flag == &GAY_BRAZIL_FLAG;
+    return flag == &crab_pride_flag || flag == &trans_crab_flag || flag == &autistic_pride_flag ||
+           flag == &gay_brazil_flag;
 }
 
 std::string Text(const char* text) { return text == nullptr ? "(null)" : text; }
@@ -227,10 +228,10 @@ TEST(CatalogueTable, EveryRowHasItsCredit) {
 }
 
 TEST(CatalogueTable, PictureFlagsAndBrazilStandAtTheirKeysPlaces) {
-    EXPECT_EQ(PRIDE_FLAGS[8 - 1], &AUTISTIC_PRIDE_FLAG);
-    EXPECT_EQ(PRIDE_FLAGS[13 - 1], &CRAB_PRIDE_FLAG);
-    EXPECT_EQ(PRIDE_FLAGS[22 - 1], &GAY_BRAZIL_FLAG);
-    EXPECT_EQ(PRIDE_FLAGS[59 - 1], &TRANS_CRAB_FLAG);
+    EXPECT_EQ(PRIDE_FLAGS[8 - 1], &autistic_pride_flag);
+    EXPECT_EQ(PRIDE_FLAGS[13 - 1], &crab_pride_flag);
+    EXPECT_EQ(PRIDE_FLAGS[22 - 1], &gay_brazil_flag);
+    EXPECT_EQ(PRIDE_FLAGS[59 - 1], &trans_crab_flag);
     EXPECT_STREQ(PRIDE_FLAGS[0]->shortname, "abrosexual");
     EXPECT_STREQ(PRIDE_FLAGS[kFlagCount - 1]->shortname, "voidpunk");
 }
@@ -241,7 +242,7 @@ TEST(CatalogueTable, EachFlagObjectIsListedOnce) {
 }
 
 TEST(CatalogueTable, BothCrabFlagsShareOneCreditText) {
-    EXPECT_EQ(CRAB_PRIDE_FLAG.credit, TRANS_CRAB_FLAG.credit);
+    EXPECT_EQ(crab_pride_flag.credit, trans_crab_flag.credit);
 }
 
 TEST(CatalogueTable, CountsOfNamesAndNullFields) {
@@ -410,10 +411,10 @@ TEST(CommandLists, FlagdefsHoldsExactlyItsCommandsAndTerminators) {
 }
 
 TEST(CommandLists, BrazilHasTheLongestListOfTheCatalogue) {
-    EXPECT_EQ(CountCommands(GAY_BRAZIL_FLAG.commands), 56);
-    EXPECT_EQ(std::size(GAY_BRAZIL_FLAG_COMMANDS), 56u);
+    EXPECT_EQ(CountCommands(gay_brazil_flag.commands), 56);
+    EXPECT_EQ(std::size(gay_brazil_flag_commands), 56u);
     for (int i = 0; i < kFlagCount; ++i) {
-        if (PRIDE_FLAGS[i] == &GAY_BRAZIL_FLAG) continue;
+        if (PRIDE_FLAGS[i] == &gay_brazil_flag) continue;
         EXPECT_LT(CountCommands(PRIDE_FLAGS[i]->commands), 56) << PRIDE_FLAGS[i]->shortname;
     }
 }
@@ -519,13 +520,13 @@ TEST(PointLists, LipstickOutlinesTraceTheListsTheyFill) {
 
 TEST(PointLists, BrazilMottoIsEighteenGreenStrokesInLetterOrder) {
     const int16_t* const letters[] = {
-        POLYGON_LETTER0,  POLYGON_LETTER1,  POLYGON_LETTER2,  POLYGON_LETTER3,  POLYGON_LETTER4,  POLYGON_LETTER5,
-        POLYGON_LETTER6,  POLYGON_LETTER7,  POLYGON_LETTER8,  POLYGON_LETTER9,  POLYGON_LETTER10, POLYGON_LETTER11,
-        POLYGON_LETTER12, POLYGON_LETTER13, POLYGON_LETTER14, POLYGON_LETTER15, POLYGON_LETTER16, POLYGON_LETTER17,
+        polygon_letter0,  polygon_letter1,  polygon_letter2,  polygon_letter3,  polygon_letter4,  polygon_letter5,
+        polygon_letter6,  polygon_letter7,  polygon_letter8,  polygon_letter9,  polygon_letter10, polygon_letter11,
+        polygon_letter12, polygon_letter13, polygon_letter14, polygon_letter15, polygon_letter16, polygon_letter17,
     };
-    EXPECT_EQ(GAY_BRAZIL_FLAG_COMMANDS[8].point_list, POLYGON_BRAZIL0);
+    EXPECT_EQ(gay_brazil_flag_commands[8].point_list, polygon_brazil0);
     for (int k = 0; k < 18; ++k) {
-        const GraphicsCommand& stroke = GAY_BRAZIL_FLAG_COMMANDS[9 + k];
+        const GraphicsCommand& stroke = gay_brazil_flag_commands[9 + k];
         EXPECT_EQ(stroke.point_list, letters[k]) << "letter " << k;
         EXPECT_EQ(Hex(stroke.color), "00923F") << "letter " << k;
     }
@@ -594,7 +595,7 @@ TEST(Bands, StripeFlagsAreEqualBandsCoveringTheScreenInTheirColours) {
         SCOPED_TRACE(row.key);
         const bool vertical = std::string_view(row.key) == "androgyne";
         const int bands = CountCommands(flag->commands) - 1;
-        const std::vector<int> grid = GridBoundaries(bands, vertical ? kScreenWidth : kScreenHeight);
+        const std::vector<int> grid = GridBoundaries(bands, vertical ? kScreenColumns : kScreenRows);
         std::string colours;
         for (int k = 0; k < bands; ++k) {
             const GraphicsCommand& band = flag->commands[k];
@@ -638,7 +639,7 @@ TEST(Bands, RainbowGroundsAreTheSixBandsOfRainbow1979) {
             EXPECT_EQ(commands[k].shape, Rectangle);
             EXPECT_EQ(commands[k].points[0].x, 0);
             EXPECT_EQ(commands[k].points[0].y, 80 * k);
-            EXPECT_EQ(commands[k].points[1].x, kScreenWidth);
+            EXPECT_EQ(commands[k].points[1].x, kScreenColumns);
             EXPECT_EQ(commands[k].points[1].y, 80 * k + 80);
             EXPECT_EQ(Hex(commands[k].color), Hex(rainbow[k].color));
         }
@@ -677,7 +678,7 @@ TEST(EmblemFlags, DemiFlagsDifferOnlyInTheirMiddleBand) {
     EXPECT_EQ(Hex(sexual[2].color), "6E0070");
     EXPECT_EQ(Hex(romantic[2].color), "3DA542");
     EXPECT_EQ(sexual[5].points[1].x, 243);
-    EXPECT_EQ(sexual[5].points[2].y, kScreenHeight);
+    EXPECT_EQ(sexual[5].points[2].y, kScreenRows);
 }
 
 TEST(EmblemFlags, RingsAreConcentricCirclesDrawnOuterFirst) {
@@ -749,11 +750,11 @@ TEST(PaletteSlots, CanadaCentreBandIsTheUnsetColour) {
     EXPECT_EQ(band.points[0].x, 160);
     EXPECT_EQ(band.points[0].y, 0);
     EXPECT_EQ(band.points[1].x, 480);
-    EXPECT_EQ(band.points[1].y, kScreenHeight);
+    EXPECT_EQ(band.points[1].y, kScreenRows);
 }
 
 TEST(PaletteSlots, PictureTitlesUseTheColourOfSlotFifteen) {
-    for (const Flag* flag : {&CRAB_PRIDE_FLAG, &TRANS_CRAB_FLAG, &AUTISTIC_PRIDE_FLAG}) {
+    for (const Flag* flag : {&crab_pride_flag, &trans_crab_flag, &autistic_pride_flag}) {
         const GraphicsCommand& slot15 = flag->commands[15];
         EXPECT_EQ(slot15.shape, Palette) << flag->shortname;
         EXPECT_EQ(slot15.points[0].x, 15) << flag->shortname;
@@ -767,7 +768,7 @@ TEST(Brazil, StarsAreWhiteInTheirThreeSizes) {
     constexpr int kFirstStar = 27, kStars = 28;
     int by_size[3] = {};
     for (int i = kFirstStar; i < kFirstStar + kStars; ++i) {
-        const GraphicsCommand& star = GAY_BRAZIL_FLAG_COMMANDS[i];
+        const GraphicsCommand& star = gay_brazil_flag_commands[i];
         ASSERT_EQ(star.shape, Star) << "command " << i + 1;
         ASSERT_GE(star.points[1].x, 0);
         ASSERT_LE(star.points[1].x, 2);
@@ -778,21 +779,21 @@ TEST(Brazil, StarsAreWhiteInTheirThreeSizes) {
     EXPECT_EQ(by_size[1], 3);   // tiny
     EXPECT_EQ(by_size[2], 22);  // medium
     // The first star stands in the globe above the band; the list ends with (426, 289).
-    EXPECT_EQ(GAY_BRAZIL_FLAG_COMMANDS[kFirstStar].points[0].x, 373);
-    EXPECT_EQ(GAY_BRAZIL_FLAG_COMMANDS[kFirstStar].points[0].y, 179);
-    EXPECT_EQ(GAY_BRAZIL_FLAG_COMMANDS[kFirstStar + kStars - 1].points[0].x, 426);
-    EXPECT_EQ(GAY_BRAZIL_FLAG_COMMANDS[kFirstStar + kStars - 1].points[0].y, 289);
+    EXPECT_EQ(gay_brazil_flag_commands[kFirstStar].points[0].x, 373);
+    EXPECT_EQ(gay_brazil_flag_commands[kFirstStar].points[0].y, 179);
+    EXPECT_EQ(gay_brazil_flag_commands[kFirstStar + kStars - 1].points[0].x, 426);
+    EXPECT_EQ(gay_brazil_flag_commands[kFirstStar + kStars - 1].points[0].y, 289);
 }
 
 TEST(Brazil, RhombusTouchesTheMiddlesOfTheSidesAroundACircularGlobe) {
-    const GraphicsCommand& rhombus = GAY_BRAZIL_FLAG_COMMANDS[6];
+    const GraphicsCommand& rhombus = gay_brazil_flag_commands[6];
     const Point2D corners[] = {{0, 240}, {320, 0}, {640, 240}, {320, 480}};
     for (int k = 0; k < 4; ++k) {
         EXPECT_EQ(rhombus.points[k].x, corners[k].x) << "corner " << k;
         EXPECT_EQ(rhombus.points[k].y, corners[k].y) << "corner " << k;
     }
     EXPECT_EQ(Hex(rhombus.color), "F8C300");
-    const GraphicsCommand& globe = GAY_BRAZIL_FLAG_COMMANDS[7];
+    const GraphicsCommand& globe = gay_brazil_flag_commands[7];
     EXPECT_EQ(globe.points[0].x, 320);
     EXPECT_EQ(globe.points[0].y, 240);
     EXPECT_EQ(globe.points[1].x, 137);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/catalogue.h"
 #include "flags/flags.h"
 
 namespace {
@@ -94,23 +95,23 @@ TEST(Match, OnlyAsciiLettersFold) {
 constexpr GraphicsCommand kOnlyEnd[] = {GraphicsCommand(EndCommandList)};
 
 TEST(ListAliases, JoinsPiecesAndReturnsASingleAliasItself) {
-    const Flag crab("crab-pride", "t", nullptr, "crab|crabs|gay-crabs", kOnlyEnd);
+    const Flag crab{.shortname = "crab-pride", .name = "t", .aliases = "crab|crabs|gay-crabs", .commands = kOnlyEnd};
     EXPECT_STREQ(crab.listAliases(), "crab, crabs, gay-crabs");
     EXPECT_EQ(crab.listAliases(), ALIASBUFFER);
 
     const char* omni_alias = "omni";
-    const Flag omni("omnisexual", "t", nullptr, omni_alias, kOnlyEnd);
+    const Flag omni{.shortname = "omnisexual", .name = "t", .aliases = omni_alias, .commands = kOnlyEnd};
     EXPECT_EQ(omni.listAliases(), omni_alias);
     EXPECT_EQ(omni.match("OMNI"), 1);
 
-    const Flag bare("bear", "t", nullptr, nullptr, kOnlyEnd);
+    const Flag bare{.shortname = "bear", .name = "t", .commands = kOnlyEnd};
     EXPECT_EQ(bare.listAliases(), nullptr);
     EXPECT_EQ(bare.match("BEAR"), 1);
     EXPECT_EQ(bare.match("bears"), 0);
 }
 
 TEST(ListAliases, MatchDoesNotChangeTheStoredAliases) {
-    const Flag grey("greysexual", "t", nullptr, "graysexual|grey-asexual|gray-asexual|grey|gray", kOnlyEnd);
+    const Flag grey{.shortname = "greysexual", .name = "t", .aliases = "graysexual|grey-asexual|gray-asexual|grey|gray", .commands = kOnlyEnd};
     EXPECT_EQ(grey.match("GRAY"), 1);
     EXPECT_EQ(grey.match("graysexual"), 1);
     EXPECT_EQ(grey.match("gra"), 0);
@@ -119,20 +120,20 @@ TEST(ListAliases, MatchDoesNotChangeTheStoredAliases) {
 }
 
 TEST(FlagRecord, ConstructorsFillTheTextSettings) {
-    const Flag five("k", "t", "c", nullptr, kOnlyEnd);
+    const Flag five{.shortname = "k", .name = "t", .credit = "c", .commands = kOnlyEnd};
     EXPECT_EQ(five.text_color == RGBCOLOR(255, 255, 255), 1);
     EXPECT_EQ(five.text_size, 4);
     EXPECT_EQ(five.text_layout, LAYOUT_CENTER);
     EXPECT_STREQ(five.credit, "c");
     EXPECT_EQ(five.commands, kOnlyEnd);
 
-    const Flag seven("k", "t", nullptr, nullptr, kOnlyEnd, RGB(0, 0, 0), 3);
+    const Flag seven{.shortname = "k", .name = "t", .commands = kOnlyEnd, .text_color = RGB(0, 0, 0), .text_size = 3};
     EXPECT_EQ(seven.text_color == RGBCOLOR(0, 0, 0), 1);
     EXPECT_EQ(seven.text_size, 3);
     EXPECT_EQ(seven.text_layout, LAYOUT_CENTER);
     EXPECT_EQ(seven.credit, nullptr);
 
-    const Flag eight("k", "t", nullptr, nullptr, kOnlyEnd, RGB(1, 2, 3), 2, LAYOUT_LEFT);
+    const Flag eight{.shortname = "k", .name = "t", .commands = kOnlyEnd, .text_color = RGB(1, 2, 3), .text_size = 2, .text_layout = LAYOUT_LEFT};
     EXPECT_EQ(eight.text_layout, LAYOUT_LEFT);
     EXPECT_EQ(eight.text_size, 2);
 }

@@ -12,6 +12,7 @@
 #include "device/adapter.h"
 #include "device/bgi.h"
 #include "engine/display.h"
+#include "catalogue/catalogue.h"
 #include "flags/flags.h"
 #include "tests/test_sinks.h"
 

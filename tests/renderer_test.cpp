@@ -14,8 +14,8 @@ constexpr RGBCOLOR kWhite{255, 255, 255};
 void PaintBlackScreen() {
     static constexpr GraphicsCommand black[] = {
         GraphicsCommand(Rectangle, LEFT(0), RIGHT(480), RGB(0, 0, 0)), GraphicsCommand(EndCommandList)};
-    static constexpr Flag flag("black", "t", nullptr, nullptr, black);
-    DisplayFlag(&flag);
+    static constexpr Flag flag{.shortname = "black", .name = "t", .commands = black};
+    DisplayFlag(flag.commands);
 }
 
 void ExpectRowsShow(int first_row, int last_row, uint32_t colour, const char* what) {
@@ -41,7 +41,7 @@ TEST_F(RendererTest, RectangleCoversItsCornerToJustBeforeItsFarCorner) {
 }
 
 TEST_F(RendererTest, RainbowBandsCoverTheScreen) {
-    DisplayFlag(FlagByKey("rainbow1979"));
+    DisplayFlag(FlagByKey("rainbow1979")->commands);
     ExpectRowsShow(0, 79, Shown(RGB(0xE4, 0x03, 0x03)), "red");
     ExpectRowsShow(400, 479, Shown(RGB(0x75, 0x07, 0x87)), "purple");
     EXPECT_EQ(NEXT_COLOR, 7);
@@ -54,7 +54,7 @@ TEST_F(RendererTest, EverySevenBandFlagHasItsSecondBandOnRows68To136) {
         const GraphicsCommand* c = flag->commands;
         if (CountCommands(c) != 8 || c[1].shape != Rectangle || c[1].points[0].y != 68) continue;
         ++seven_band_flags;
-        DisplayFlag(flag);
+        DisplayFlag(flag->commands);
         ExpectRowsShow(0, 67, Shown(c[0].color), flag->shortname);
         ExpectRowsShow(68, 136, Shown(c[1].color), flag->shortname);
         ExpectRowsShow(137, 137, Shown(c[2].color), flag->shortname);
@@ -63,7 +63,7 @@ TEST_F(RendererTest, EverySevenBandFlagHasItsSecondBandOnRows68To136) {
 }
 
 TEST_F(RendererTest, AndrogyneHasThreeColumnsOf213213And214) {
-    DisplayFlag(FlagByKey("androgyne"));
+    DisplayFlag(FlagByKey("androgyne")->commands);
     const struct { int first, last; RGBCOLOR c; } bands[] = {
         {0, 212, RGB(0xFE, 0x00, 0x7F)}, {213, 425, RGB(0x98, 0x32, 0xFF)}, {426, 639, RGB(0x00, 0xB8, 0xE7)}};
     for (const auto& band : bands) {
@@ -74,12 +74,12 @@ TEST_F(RendererTest, AndrogyneHasThreeColumnsOf213213And214) {
 }
 
 TEST_F(RendererTest, DisabilityRightColumnIsDarkGreyDownToRow333) {
-    DisplayFlag(FlagByKey("disability"));
+    DisplayFlag(FlagByKey("disability")->commands);
     for (int y = 0; y <= 333; ++y) ASSERT_EQ(ShownAt(639, y), Shown(RGB(0x58, 0x58, 0x58))) << "row " << y;
 }
 
 TEST_F(RendererTest, CanadaShownFirstHasAWhiteBandInSlot15AndSevenSlots) {
-    DisplayFlag(FlagByKey("canada"));
+    DisplayFlag(FlagByKey("canada")->commands);
     EXPECT_EQ(NEXT_COLOR, 7);
     EXPECT_EQ(PixelSlot(170, 20), 15);
     EXPECT_EQ(ShownAt(170, 20), 0xFFFFFFu);
@@ -132,7 +132,7 @@ TEST_F(RendererTest, StarOfUnknownSizeDrawsNothingButTakesASlot) {
 }
 
 TEST_F(RendererTest, NoneTakesNoSlotAndPlaneBitsHoldTheSlot) {
-    DisplayFlag(FlagByKey("trans"));
+    DisplayFlag(FlagByKey("trans")->commands);
     GraphicsCommand(None).render();
     EXPECT_EQ(NEXT_COLOR, 4);
     const Adapter& a = adapter();
@@ -168,8 +168,8 @@ TEST_F(RendererTest, ListOf127CommandsDrawsThemAll) {
         list.emplace_back(Rectangle, LEFT(y), RIGHT(static_cast<int16_t>(y + 1)), y % 2 ? RGB(9, 9, 9) : RGB(200, 0, 0));
     }
     list.emplace_back(EndCommandList);
-    const Flag flag("k", "t", nullptr, nullptr, list.data());
-    DisplayFlag(&flag);
+    const Flag flag{.shortname = "k", .name = "t", .commands = list.data()};
+    DisplayFlag(flag.commands);
     for (int y = 0; y < 127; ++y) EXPECT_EQ(PixelSlot(300, y), y % 2 ? 2 : 1) << "row " << y;
     EXPECT_EQ(PixelSlot(300, 127), 0);
 }
@@ -178,8 +178,8 @@ TEST_F(RendererTest, ListOf127CommandsDrawsThemAll) {
 TEST_F(RendererTest, NeverLooksPastTheFirst128Commands) {
     std::vector<GraphicsCommand> list(128, GraphicsCommand(None));
     list.shrink_to_fit();
-    const Flag flag("k", "t", nullptr, nullptr, list.data());
-    DisplayFlag(&flag);
+    const Flag flag{.shortname = "k", .name = "t", .commands = list.data()};
+    DisplayFlag(flag.commands);
     EXPECT_EQ(NEXT_COLOR, 1);
 }
 
@@ -188,8 +188,8 @@ TEST_F(RendererTest, CorruptHeapLeavesGraphicsModeThenEndsWithStatus3) {
     EXPECT_EXIT(
         {
             StdoutToStderr();
-            HEAP_IS_CONSISTENT = [] { return false; };
-            DisplayFlag(FlagByKey("trans"));
+            g_heap_is_consistent = [] { return false; };
+            DisplayFlag(FlagByKey("trans")->commands);
         },
         ::testing::ExitedWithCode(3), "^\\[closed\\]Heap corrupted!$");
     sink_->announce_close = false;

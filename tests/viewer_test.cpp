@@ -133,7 +133,7 @@ struct Extent { int left = 640, right = -1, top = 480, bottom = -1; };
 Extent TitleExtent(const char* name, int16_t size, TextLayout layout) {
     static constexpr GraphicsCommand ground[] = {
         GraphicsCommand(Rectangle, LEFT(0), RIGHT(480), RGB(0, 0, 0)), GraphicsCommand(EndCommandList)};
-    const Flag probe("probe", name, nullptr, nullptr, ground, RGB(255, 255, 255), size, layout);
+    const Flag probe{.shortname = "probe", .name = name, .commands = ground, .text_color = RGB(255, 255, 255), .text_size = size, .text_layout = layout};
     ShowFlag(&probe, 1);
     Extent e;
     for (int y = 0; y < 480; ++y) {

@@ -23,6 +23,7 @@
 #include "device/png_image.h"
 #include "device/sink_loader.h"
 #include "device/sink_offscreen.h"
+#include "catalogue/catalogue.h"
 #include "flags/flags.h"
 
 namespace {

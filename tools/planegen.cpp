@@ -35,12 +35,10 @@
 
 namespace {
 
-constexpr int kWidth = kScreenWidth;
-constexpr int kHeight = kScreenHeight;
+constexpr int kWidth = kScreenColumns;
+constexpr int kHeight = kScreenRows;
 constexpr int kRowBytes = kWidth / 8;
 constexpr int kPlaneBytes = kRowBytes * kHeight;  // 38,400
-constexpr int kPlanes = 4;
-constexpr int kSlots = 16;
 constexpr uint32_t kLegacyFrameMagic = 0x184C2102;
 
 struct Picture {
@@ -51,12 +49,12 @@ struct Picture {
 };
 
 constexpr Picture kPictures[] = {
-    {"crab-pride", "crab_plane", CRAB_PRIDE_FLAG_COMMANDS, true},
-    {"trans-crab", "transcrab_plane", TRANS_CRAB_FLAG_COMMANDS, true},
-    {"autistic", "autistic_plane", AUTISTIC_PRIDE_FLAG_COMMANDS, false},
+    {"crab-pride", "crab_plane", crab_pride_flag_commands.data(), true},
+    {"trans-crab", "transcrab_plane", trans_crab_flag_commands.data(), true},
+    {"autistic", "autistic_plane", autistic_pride_flag_commands.data(), false},
 };
 
-using SlotColors = std::array<RGBCOLOR, kSlots>;
+using SlotColors = std::array<RGBCOLOR, kSlotCount>;
 using SlotImage = std::vector<uint8_t>;  // one slot number per pixel, row by row
 using Plane = std::vector<unsigned char>;
 
@@ -71,7 +69,7 @@ constexpr uint8_t kBayer8[8][8] = {
 SlotColors PaletteOf(const GraphicsCommand* commands) {
     SlotColors palette{};
     for (const GraphicsCommand* c = commands; c->shape != EndCommandList; ++c) {
-        if (c->shape == Palette) palette[c->points[0].x & (kSlots - 1)] = c->color;
+        if (c->shape == Palette) palette[c->points[0].x & (kSlotCount - 1)] = c->color;
     }
     return palette;
 }
@@ -90,7 +88,7 @@ Rgb ToRgb(RGBCOLOR c) { return {c.r, c.g, c.b}; }
 // two palette colours, one of the two as the Bayer threshold at (x, y) decides.
 uint8_t SlotFor(Rgb pixel, int x, int y, const SlotColors& palette, bool slot0_usable) {
     int nearest = -1, second = -1;
-    for (int slot = slot0_usable ? 0 : 1; slot < kSlots; ++slot) {
+    for (int slot = slot0_usable ? 0 : 1; slot < kSlotCount; ++slot) {
         const int d = DistanceSquared(pixel, ToRgb(palette[slot]));
         if (nearest < 0 || d < DistanceSquared(pixel, ToRgb(palette[nearest]))) {
             second = nearest;
@@ -227,7 +225,7 @@ bool MakePicture(const Picture& picture, const Options& options) {
     bool ok = true;
     if (!options.preview_dir.empty())
         ok = WritePreview(options.preview_dir + "/" + picture.name + ".png", slots, palette) && ok;
-    for (int k = 0; k < kPlanes; ++k) {
+    for (int k = 0; k < kPlaneCount; ++k) {
         const std::string path = options.plane_dir + "/" + picture.plane_prefix + std::to_string(k) + ".lz4";
         const std::vector<unsigned char> frame = LegacyFrame(PlaneOf(slots, k));
         if (frame.empty()) {

@@ -7,7 +7,7 @@
 #define THIRTY_FIVE FIVE FIVE FIVE FIVE FIVE FIVE LAST_FIVE
 static_assert(sizeof(THIRTY_FIVE) == 174 + 1);
 
-static constexpr Flag many_aliases_flag("many", "Many", nullptr, THIRTY_FIVE, kOneBand);
+static constexpr Flag many_aliases_flag{.shortname = "many", .name = "Many", .aliases = THIRTY_FIVE, .commands = kOneBand};
 constexpr const Flag* kTable[] = {&many_aliases_flag, nullptr};
 
 static_assert(checks::AliasListsFit<kTable>());

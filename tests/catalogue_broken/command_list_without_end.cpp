@@ -10,7 +10,7 @@ constexpr std::array<GraphicsCommand, sizeof...(I)> NonesThenEnd(std::index_sequ
 }
 inline constexpr auto kTooLong = NonesThenEnd(std::make_index_sequence<kMaxCommands + 1>());
 
-static constexpr Flag endless_flag("endless", "Endless", nullptr, nullptr, kTooLong.data());
+static constexpr Flag endless_flag{.shortname = "endless", .name = "Endless", .commands = kTooLong.data()};
 constexpr const Flag* kTable[] = {&endless_flag, nullptr};
 
 static_assert(checks::CommandListsEnd<kTable>());

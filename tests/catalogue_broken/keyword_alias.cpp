@@ -2,8 +2,8 @@
 // instead of starting the slideshow.
 #include "tiny_flags.h"
 
-static constexpr Flag plain_flag("plain", "Plain", nullptr, "slideshow2|lists", kOneBand);
-static constexpr Flag show_flag("show", "Show", nullptr, "show-me|Slides", kOneBand);
+static constexpr Flag plain_flag{.shortname = "plain", .name = "Plain", .aliases = "slideshow2|lists", .commands = kOneBand};
+static constexpr Flag show_flag{.shortname = "show", .name = "Show", .aliases = "show-me|Slides", .commands = kOneBand};
 constexpr const Flag* kTable[] = {&plain_flag, &show_flag, nullptr};
 
 static_assert(checks::NoNameIsAKeyword<kTable>());

@@ -2,8 +2,8 @@
 // program compares what the user types. The checks must name both flags.
 #include "tiny_flags.h"
 
-static constexpr Flag alpha_flag("alpha", "Alpha", nullptr, "first", kOneBand);
-static constexpr Flag bravo_flag("bravo", "Bravo", nullptr, "second|ALPHA", kOneBand);
+static constexpr Flag alpha_flag{.shortname = "alpha", .name = "Alpha", .aliases = "first", .commands = kOneBand};
+static constexpr Flag bravo_flag{.shortname = "bravo", .name = "Bravo", .aliases = "second|ALPHA", .commands = kOneBand};
 constexpr const Flag* kTable[] = {&alpha_flag, &bravo_flag, nullptr};
 
 static_assert(checks::NamesAreUnique<kTable>());

@@ -23,7 +23,7 @@ inline constexpr GraphicsCommand kFifteenBands[] = {
     GraphicsCommand(EndCommandList),
 };
 
-static constexpr Flag colourful_flag("colourful", "Colourful", nullptr, nullptr, kFifteenBands, Grey(200), 4);
+static constexpr Flag colourful_flag{.shortname = "colourful", .name = "Colourful", .commands = kFifteenBands, .text_color = Grey(200), .text_size = 4};
 constexpr const Flag* kTable[] = {&colourful_flag, nullptr};
 
 static_assert(checks::ColoursFit<kTable>());

@@ -63,15 +63,15 @@ inline constexpr GraphicsCommand kPicture[] = {
     GraphicsCommand(VGAPlane, nullptr, 0),   GraphicsCommand(EndCommandList),
 };
 
-static constexpr Flag commands_flag("commands-128", "Commands", nullptr, nullptr, kLongest.data());
-static constexpr Flag palette_flag("palette-16", "Palette", "Sixteen slots", nullptr, kSixteenSlots, Grey(200), 4);
-static constexpr Flag pictures_flag("pictures", "Pictures", nullptr, "picture", kPicture, Grey(151), 4);
-static constexpr Flag slash_flag("ps/2", "Slash", nullptr, "ps-slash-2|slideshow2|lists", kOneBand);
-static constexpr Flag digit_flag("ps2", "Digit", nullptr, nullptr, kOneBand);
-static constexpr Flag title_flag("title-199", HUNDRED NINETY_NINE, nullptr, nullptr, kOneBand);
-static constexpr Flag trans_flag("trans", "Prefix", nullptr, "transgender", kOneBand);
-static constexpr Flag trans_crab_flag("trans-crab", "Longer", nullptr, "transcrab", kOneBand);
-static constexpr Flag aliases_flag("wide-aliases", "Aliases", nullptr, THIRTY_THREE_ALIASES, kOneBand);
+static constexpr Flag commands_flag{.shortname = "commands-128", .name = "Commands", .commands = kLongest.data()};
+static constexpr Flag palette_flag{.shortname = "palette-16", .name = "Palette", .credit = "Sixteen slots", .commands = kSixteenSlots, .text_color = Grey(200), .text_size = 4};
+static constexpr Flag pictures_flag{.shortname = "pictures", .name = "Pictures", .aliases = "picture", .commands = kPicture, .text_color = Grey(151), .text_size = 4};
+static constexpr Flag slash_flag{.shortname = "ps/2", .name = "Slash", .aliases = "ps-slash-2|slideshow2|lists", .commands = kOneBand};
+static constexpr Flag digit_flag{.shortname = "ps2", .name = "Digit", .commands = kOneBand};
+static constexpr Flag title_flag{.shortname = "title-199", .name = HUNDRED NINETY_NINE, .commands = kOneBand};
+static constexpr Flag trans_flag{.shortname = "trans", .name = "Prefix", .aliases = "transgender", .commands = kOneBand};
+static constexpr Flag trans_crab_flag{.shortname = "trans-crab", .name = "Longer", .aliases = "transcrab", .commands = kOneBand};
+static constexpr Flag aliases_flag{.shortname = "wide-aliases", .name = "Aliases", .aliases = THIRTY_THREE_ALIASES, .commands = kOneBand};
 
 constexpr const Flag* kTable[] = {
     &commands_flag, &palette_flag, &pictures_flag, &slash_flag, &digit_flag,
