@@ -3,13 +3,12 @@
 
 #include <cstdio>
 
+#include "app/version.h"
 #include "catalogue/catalogue.h"
 #include "flags/flags.h"
 
-const char* const VERSION = "0.6";
-
 void DisplayUsage() {
-    std::printf("Hoistmar %s, written by the Hoistmar developers in 2026. Other credits:\n", VERSION);
+    std::printf("Hoistmar %s, written by the Hoistmar developers in 2026. Other credits:\n", kVersion);
     std::printf(" * LZ4 compression format by Yann Collet; the picture decoder is Hoistmar's own\n");
     std::printf(" * Aegosexual flag: designer unknown, adapted from the colours of the asexual flag\n");
     std::printf(" * Most flag definitions transcribed from public flag descriptions by the Hoistmar developers\n");

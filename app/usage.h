@@ -1,8 +1,6 @@
 // The text the program prints: usage, the quick list of keys and the catalogue listing.
 #pragma once
 
-extern const char* const VERSION;
-
 void DisplayUsage();
 void QuickFlags();
 void DisplayFlags();

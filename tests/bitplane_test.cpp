@@ -77,7 +77,7 @@ TEST_F(BitPlaneTest, CrabLoadsItsSixteenColoursAndItsTitleTakesNoSlot) {
     EXPECT_EQ(NEXT_COLOR, 1);
     for (int slot = 0; slot < 16; ++slot) {
         EXPECT_EQ(PAL_MAP[slot].palette_entry, slot);
-        EXPECT_EQ(PAL_MAP[slot].color == crab->commands[slot].color, 1) << "slot " << slot;
+        EXPECT_TRUE(PAL_MAP[slot].color == crab->commands[slot].color) << "slot " << slot;
     }
     int title_pixels = 0;
     for (int y = 0; y < 480; ++y) {
@@ -96,7 +96,7 @@ TEST_F(BitPlaneTest, CanadaAfterAutisticShowsItsBandInTheLoadedSlotFifteen) {
     EXPECT_EQ(PixelSlot(170, 20), 15);
     EXPECT_EQ(ShownAt(170, 20), Shown(RGB(0xF8, 0xF3, 0xEA)));
     DisplayFlag(FlagByKey("rainbow1979")->commands);
-    EXPECT_EQ(PAL_MAP[0].color == RGB(0, 0, 0), 1) << "a cleared map again after a picture";
+    EXPECT_TRUE(PAL_MAP[0].color == RGB(0, 0, 0)) << "a cleared map again after a picture";
 }
 
 }  // namespace

@@ -102,18 +102,18 @@ TEST(ListAliases, JoinsPiecesAndReturnsASingleAliasItself) {
     const char* omni_alias = "omni";
     const Flag omni{.shortname = "omnisexual", .name = "t", .aliases = omni_alias, .commands = kOnlyEnd};
     EXPECT_EQ(omni.listAliases(), omni_alias);
-    EXPECT_EQ(omni.match("OMNI"), 1);
+    EXPECT_TRUE(omni.match("OMNI"));
 
     const Flag bare{.shortname = "bear", .name = "t", .commands = kOnlyEnd};
     EXPECT_EQ(bare.listAliases(), nullptr);
-    EXPECT_EQ(bare.match("BEAR"), 1);
+    EXPECT_TRUE(bare.match("BEAR"));
     EXPECT_EQ(bare.match("bears"), 0);
 }
 
 TEST(ListAliases, MatchDoesNotChangeTheStoredAliases) {
     const Flag grey{.shortname = "greysexual", .name = "t", .aliases = "graysexual|grey-asexual|gray-asexual|grey|gray", .commands = kOnlyEnd};
-    EXPECT_EQ(grey.match("GRAY"), 1);
-    EXPECT_EQ(grey.match("graysexual"), 1);
+    EXPECT_TRUE(grey.match("GRAY"));
+    EXPECT_TRUE(grey.match("graysexual"));
     EXPECT_EQ(grey.match("gra"), 0);
     EXPECT_STREQ(grey.aliases, "graysexual|grey-asexual|gray-asexual|grey|gray");
     EXPECT_STREQ(grey.listAliases(), "graysexual, grey-asexual, gray-asexual, grey, gray");
@@ -121,14 +121,14 @@ TEST(ListAliases, MatchDoesNotChangeTheStoredAliases) {
 
 TEST(FlagRecord, ConstructorsFillTheTextSettings) {
     const Flag five{.shortname = "k", .name = "t", .credit = "c", .commands = kOnlyEnd};
-    EXPECT_EQ(five.text_color == RGBCOLOR(255, 255, 255), 1);
+    EXPECT_TRUE(five.text_color == RGBCOLOR(255, 255, 255));
     EXPECT_EQ(five.text_size, 4);
     EXPECT_EQ(five.text_layout, LAYOUT_CENTER);
     EXPECT_STREQ(five.credit, "c");
     EXPECT_EQ(five.commands, kOnlyEnd);
 
     const Flag seven{.shortname = "k", .name = "t", .commands = kOnlyEnd, .text_color = RGB(0, 0, 0), .text_size = 3};
-    EXPECT_EQ(seven.text_color == RGBCOLOR(0, 0, 0), 1);
+    EXPECT_TRUE(seven.text_color == RGBCOLOR(0, 0, 0));
     EXPECT_EQ(seven.text_size, 3);
     EXPECT_EQ(seven.text_layout, LAYOUT_CENTER);
     EXPECT_EQ(seven.credit, nullptr);

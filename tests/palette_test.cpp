@@ -1,6 +1,9 @@
 // Handing out the 16 palette slots to colours in order of first use.
 #include "tests/graphics_fixture.h"
 
+#include "app/viewer.h"
+#include "catalogue/checks.h"
+
 namespace {
 
 using PaletteTest = GraphicsTest;
@@ -119,8 +122,42 @@ TEST_F(PaletteTest, ClearingKeepsTheRegisters) {
     ExpectRegister(1, 50, 25, 12);
     for (const PaletteMap& entry : PAL_MAP) {
         EXPECT_EQ(entry.palette_entry, -1);
-        EXPECT_EQ(entry.color == RGBCOLOR(), 1);
+        EXPECT_TRUE(entry.color == RGBCOLOR());
     }
 }
+
+// The build-time check replays the allocator over each flag's commands and its title; the
+// program must take exactly as many slots when it shows the flag with its title.
+TEST_F(PaletteTest, BuildTimeReplayTakesTheSlotsTheSlideshowTakes) {
+    for (int i = 0; PRIDE_FLAGS[i] != nullptr; ++i) {
+        ShowFlag(PRIDE_FLAGS[i], true);
+        EXPECT_EQ(NEXT_COLOR, catalogue_checks::PaletteSlotsNeeded(*PRIDE_FLAGS[i])) << PRIDE_FLAGS[i]->shortname;
+    }
+}
+
+// The allocator runs at compile time too, on a map of its own, loading no real register.
+struct CompileTimeRequests {
+    int black, red, black_again, unset, registers_loaded;
+};
+
+constexpr CompileTimeRequests RequestAtCompileTime() {
+    PaletteMap map[kSlotCount];
+    int16_t next_color = 0;
+    int loads = 0;
+    const auto count_load = [&loads](int, RGBCOLOR) { ++loads; };
+    ClearPaletteMap(map, next_color);
+    CompileTimeRequests result{};
+    result.black = *AllocatePaletteSlot(map, next_color, RGB(0, 0, 0), count_load);
+    result.red = *AllocatePaletteSlot(map, next_color, RGB(255, 0, 0), count_load);
+    result.black_again = *AllocatePaletteSlot(map, next_color, RGB(0, 0, 0), count_load);
+    result.unset = *AllocatePaletteSlot(map, next_color, RGBCOLOR(), count_load);
+    result.registers_loaded = loads;
+    return result;
+}
+
+constexpr CompileTimeRequests kCompileTime = RequestAtCompileTime();
+static_assert(kCompileTime.black == 0 && kCompileTime.red == 1 && kCompileTime.black_again == 0);
+static_assert(kCompileTime.unset == kFreeEntry, "the unset colour finds a free entry and takes nothing");
+static_assert(kCompileTime.registers_loaded == 2, "only new slots load a register");
 
 }  // namespace

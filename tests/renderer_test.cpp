@@ -89,8 +89,8 @@ TEST_F(RendererTest, CanadaShownFirstHasAWhiteBandInSlot15AndSevenSlots) {
 TEST_F(RendererTest, BrazilUsesElevenSlotsAndItsStarsReuseWhite) {
     ShowFlag(FlagByKey("gay-brazil-flag"), 1);
     EXPECT_EQ(NEXT_COLOR, 11);
-    EXPECT_EQ(PAL_MAP[9].color == kWhite, 1);
-    EXPECT_EQ(PAL_MAP[10].color == RGB(0, 146, 63), 1);
+    EXPECT_TRUE(PAL_MAP[9].color == kWhite);
+    EXPECT_TRUE(PAL_MAP[10].color == RGB(0, 146, 63));
     EXPECT_EQ(PixelSlot(373, 179), 9) << "centre of the star in the globe";
 }
 

@@ -179,7 +179,7 @@ TEST_F(TitleTest, TitleIsCutAtTheFirstStopAndWrittenInTheTextColour) {
     EXPECT_EQ(comma.right, comma_whole.right);
 
     ShowFlag(FlagByKey("intersex"), 1);
-    EXPECT_EQ(PAL_MAP[0].color == RGB(0, 0, 0), 1) << "black title reuses slot 0";
+    EXPECT_TRUE(PAL_MAP[0].color == RGB(0, 0, 0)) << "black title reuses slot 0";
     EXPECT_EQ(NEXT_COLOR, 3);
 }
 
