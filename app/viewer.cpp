@@ -63,9 +63,9 @@ int StartGraphics() {
     return 0;
 }
 
-void ShowFlag(const Flag* flag, int showTitle) {
+void ShowFlag(const Flag* flag, bool show_title) {
     DisplayFlag(flag->commands);
-    if (showTitle) WriteTitle(flag);
+    if (show_title) WriteTitle(flag);
 }
 
 void TruncateAfter(char* buffer, char target) {
@@ -80,7 +80,7 @@ unsigned int WaitForKey() {
 
 int ShowSingleFlag(const Flag* flag) {
     if (StartGraphics() != 0) return 0;
-    ShowFlag(flag, 0);
+    ShowFlag(flag, false);
     getch();
     closegraph();
     return 0;
@@ -93,7 +93,7 @@ int RunSlideshow() {
     while (running) {
         if (i < 0) i = 0;
         if (PRIDE_FLAGS[i] == nullptr) break;
-        ShowFlag(PRIDE_FLAGS[i], 1);
+        ShowFlag(PRIDE_FLAGS[i], true);
         switch (WaitForKey()) {
         case KEY_ESCAPE:
             running = false;

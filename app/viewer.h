@@ -11,7 +11,7 @@ inline constexpr int kTitleBufferSize = 200;
 inline constexpr int kTitleBaseline = 460;
 
 int StartGraphics();
-void ShowFlag(const Flag* flag, int showTitle);
+void ShowFlag(const Flag* flag, bool show_title);
 void TruncateAfter(char* buffer, char target);
 unsigned int WaitForKey();
 

@@ -68,12 +68,12 @@ TEST_F(BitPlaneTest, PictureCoversWhateverWasOnTheScreen) {
 
 TEST_F(BitPlaneTest, CrabLoadsItsSixteenColoursAndItsTitleTakesNoSlot) {
     const Flag* crab = FlagByKey("crab-pride");
-    ShowFlag(crab, 0);
+    ShowFlag(crab, false);
     std::vector<int> untitled(640 * 480);
     for (int y = 0; y < 480; ++y)
         for (int x = 0; x < 640; ++x) untitled[y * 640 + x] = PixelSlot(x, y);
 
-    ShowFlag(crab, 1);
+    ShowFlag(crab, true);
     EXPECT_EQ(NEXT_COLOR, 1);
     for (int slot = 0; slot < 16; ++slot) {
         EXPECT_EQ(PAL_MAP[slot].palette_entry, slot);

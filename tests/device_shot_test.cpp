@@ -61,7 +61,7 @@ std::vector<uint32_t> PaintInProcess(const std::vector<const char*>& keys, bool 
     EXPECT_EQ(StartGraphics(), 0);
     for (const char* key : keys) {
         for (int i = 0; PRIDE_FLAGS[i] != nullptr; ++i) {
-            if (PRIDE_FLAGS[i]->match(key)) ShowFlag(PRIDE_FLAGS[i], title ? 1 : 0);
+            if (PRIDE_FLAGS[i]->match(key)) ShowFlag(PRIDE_FLAGS[i], title);
         }
     }
     std::vector<uint32_t> picture(640 * 480);

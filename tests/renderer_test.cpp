@@ -87,7 +87,7 @@ TEST_F(RendererTest, CanadaShownFirstHasAWhiteBandInSlot15AndSevenSlots) {
 }
 
 TEST_F(RendererTest, BrazilUsesElevenSlotsAndItsStarsReuseWhite) {
-    ShowFlag(FlagByKey("gay-brazil-flag"), 1);
+    ShowFlag(FlagByKey("gay-brazil-flag"), true);
     EXPECT_EQ(NEXT_COLOR, 11);
     EXPECT_TRUE(PAL_MAP[9].color == kWhite);
     EXPECT_TRUE(PAL_MAP[10].color == RGB(0, 146, 63));
@@ -95,7 +95,7 @@ TEST_F(RendererTest, BrazilUsesElevenSlotsAndItsStarsReuseWhite) {
 }
 
 TEST_F(RendererTest, InclusiveProgressWithItsTitleUsesFifteenSlots) {
-    ShowFlag(FlagByKey("inclusive-progress"), 1);
+    ShowFlag(FlagByKey("inclusive-progress"), true);
     EXPECT_EQ(NEXT_COLOR, 15);
 }
 

@@ -21,7 +21,7 @@ std::vector<std::vector<uint32_t>> FramesOfFlags(const std::vector<int>& indices
     EXPECT_EQ(StartGraphics(), 0);
     std::vector<std::vector<uint32_t>> frames;
     for (int index : indices) {
-        ShowFlag(PRIDE_FLAGS[index], 1);
+        ShowFlag(PRIDE_FLAGS[index], true);
         frames.emplace_back(640 * 480);
         PresentXRGB(frames.back().data());
     }
@@ -92,7 +92,7 @@ TEST(SingleDisplay, AnyKeyEndsItAndNoTitleIsWritten) {
 
         InstallScriptedSink();
         StartGraphics();
-        ShowFlag(FlagByKey("bear"), 0);
+        ShowFlag(FlagByKey("bear"), false);
         std::vector<uint32_t> untitled(640 * 480);
         PresentXRGB(untitled.data());
         closegraph();
@@ -134,7 +134,7 @@ Extent TitleExtent(const char* name, int16_t size, TextLayout layout) {
     static constexpr GraphicsCommand ground[] = {
         GraphicsCommand(Rectangle, LEFT(0), RIGHT(480), RGB(0, 0, 0)), GraphicsCommand(EndCommandList)};
     const Flag probe{.shortname = "probe", .name = name, .commands = ground, .text_color = RGB(255, 255, 255), .text_size = size, .text_layout = layout};
-    ShowFlag(&probe, 1);
+    ShowFlag(&probe, true);
     Extent e;
     for (int y = 0; y < 480; ++y) {
         for (int x = 0; x < 640; ++x) {
@@ -178,7 +178,7 @@ TEST_F(TitleTest, TitleIsCutAtTheFirstStopAndWrittenInTheTextColour) {
     const Extent comma_whole = TitleExtent("The Aegosexual Pride Flag", 4, LAYOUT_LEFT);
     EXPECT_EQ(comma.right, comma_whole.right);
 
-    ShowFlag(FlagByKey("intersex"), 1);
+    ShowFlag(FlagByKey("intersex"), true);
     EXPECT_TRUE(PAL_MAP[0].color == RGB(0, 0, 0)) << "black title reuses slot 0";
     EXPECT_EQ(NEXT_COLOR, 3);
 }

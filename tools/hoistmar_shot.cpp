@@ -139,7 +139,7 @@ int main(int argc, char** argv) {
         return kExitCannotWrite;
     }
     for (const Flag* flag : flags) {
-        ShowFlag(flag, options.title ? 1 : 0);
+        ShowFlag(flag, options.title);
         const std::string path = OutputPath(options.folder, flag->shortname);
         const PngStatus status = WriteScreenPng(path, options.scale);
         if (!status.ok) {
