@@ -1,8 +1,9 @@
 // Build-time checks of a flag table: each invariant that the program relies on but never
 // tests while it runs is a constexpr search for the first flag that breaks it.
 //
-// Use: static_assert(KeysAscend<TABLE>()); and so on, one line per invariant, where TABLE
-// is a static array of Flag pointers ended by a null pointer. A broken flag fails the
+// Use: static_assert(TableIsSound<TABLE, COUNT>()); or one check, static_assert(
+// KeysAscend<TABLE>()), where TABLE is a static array of COUNT Flag pointers ended by a
+// null pointer. A broken flag fails the
 // build through a reporter template whose argument is that flag's address, so the
 // compiler's "In instantiation of 'struct TitleFits<(& some_flag), false>'" names the
 // object to fix. The reporters' own value is always true: the one error is theirs.
@@ -332,6 +333,14 @@ template <const auto& Table>
 constexpr bool ColoursFit() {
     constexpr int bad = FirstFlagWithTooManyColours(Table);
     return ColoursFitPalette<FlagAt(Table, bad), bad == kAllGood>::value;
+}
+
+// Every check above, on one table: static_assert(TableIsSound<TABLE, COUNT>());
+template <const auto& Table, std::size_t Count>
+constexpr bool TableIsSound() {
+    return HoldsExactly<Table, Count>() && KeysAscend<Table>() && NamesAreWellSpelt<Table>() &&
+           NoNameIsAKeyword<Table>() && NamesAreUnique<Table>() && TitlesFit<Table>() && CreditsFit<Table>() &&
+           AliasListsFit<Table>() && CommandListsEnd<Table>() && ColoursFit<Table>();
 }
 
 }  // namespace catalogue_checks

@@ -29,26 +29,31 @@ inline constexpr std::size_t kPieceLength<std::array<GraphicsCommand, K>> = K;
 
 }  // namespace command_lists
 
-// N equal bands from the top down, one per colour.
+enum class BandDirection { kHorizontal, kVertical };
+
+// N equal bands, one per colour: from the top down, or from the left across.
 template <std::size_t N>
-constexpr std::array<GraphicsCommand, N> HorizontalBands(const RGBCOLOR (&colors)[N]) {
+constexpr std::array<GraphicsCommand, N> Bands(BandDirection direction, const RGBCOLOR (&colors)[N]) {
+    const bool horizontal = direction == BandDirection::kHorizontal;
+    const int extent = horizontal ? kScreenRows : kScreenColumns;
     std::array<GraphicsCommand, N> bands;
     for (std::size_t i = 0; i < N; ++i) {
-        bands[i] = GraphicsCommand(Rectangle, LEFT(command_lists::GridLine(i, N, kScreenRows)),
-                                   RIGHT(command_lists::GridLine(i + 1, N, kScreenRows)), colors[i]);
+        const int16_t from = command_lists::GridLine(i, N, extent);
+        const int16_t to = command_lists::GridLine(i + 1, N, extent);
+        bands[i] = horizontal ? GraphicsCommand(Rectangle, LEFT(from), RIGHT(to), colors[i])
+                              : GraphicsCommand(Rectangle, TOP(from), BOTTOM(to), colors[i]);
     }
     return bands;
 }
 
-// N equal bands from the left, one per colour.
+template <std::size_t N>
+constexpr std::array<GraphicsCommand, N> HorizontalBands(const RGBCOLOR (&colors)[N]) {
+    return Bands(BandDirection::kHorizontal, colors);
+}
+
 template <std::size_t N>
 constexpr std::array<GraphicsCommand, N> VerticalBands(const RGBCOLOR (&colors)[N]) {
-    std::array<GraphicsCommand, N> bands;
-    for (std::size_t i = 0; i < N; ++i) {
-        bands[i] = GraphicsCommand(Rectangle, TOP(command_lists::GridLine(i, N, kScreenColumns)),
-                                   BOTTOM(command_lists::GridLine(i + 1, N, kScreenColumns)), colors[i]);
-    }
-    return bands;
+    return Bands(BandDirection::kVertical, colors);
 }
 
 // A picture flag's fixed palette: slot k loaded with colors[k], for every slot.

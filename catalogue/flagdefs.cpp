@@ -1113,14 +1113,4 @@ constexpr const Flag* PRIDE_FLAGS[kFlagCount + 1] = {
     nullptr,
 };
 
-namespace checks = catalogue_checks;
-static_assert(checks::HoldsExactly<PRIDE_FLAGS, kFlagCount>());
-static_assert(checks::KeysAscend<PRIDE_FLAGS>());
-static_assert(checks::NamesAreWellSpelt<PRIDE_FLAGS>());
-static_assert(checks::NoNameIsAKeyword<PRIDE_FLAGS>());
-static_assert(checks::NamesAreUnique<PRIDE_FLAGS>());
-static_assert(checks::TitlesFit<PRIDE_FLAGS>());
-static_assert(checks::CreditsFit<PRIDE_FLAGS>());
-static_assert(checks::AliasListsFit<PRIDE_FLAGS>());
-static_assert(checks::CommandListsEnd<PRIDE_FLAGS>());
-static_assert(checks::ColoursFit<PRIDE_FLAGS>());
+static_assert(catalogue_checks::TableIsSound<PRIDE_FLAGS, kFlagCount>());

@@ -26,29 +26,10 @@ constexpr std::array<GraphicsCommand, sizeof...(I)> NonesThenEnd(std::index_sequ
 }
 inline constexpr auto kLongest = NonesThenEnd(std::make_index_sequence<kMaxCommands>());
 
-constexpr RGBCOLOR Grey(int level) { return RGB(level, level, level); }
-
 // Black takes slot 0 and the greys 1 to 14; the magenta band finds free slot 15 holding
 // the unset colour and takes nothing; the title takes slot 15.
-inline constexpr GraphicsCommand kSixteenSlots[] = {
-    GraphicsCommand(Rectangle, LEFT(0), RIGHT(32), Grey(10)),
-    GraphicsCommand(Rectangle, LEFT(32), RIGHT(64), Grey(20)),
-    GraphicsCommand(Rectangle, LEFT(64), RIGHT(96), Grey(30)),
-    GraphicsCommand(Rectangle, LEFT(96), RIGHT(128), Grey(40)),
-    GraphicsCommand(Rectangle, LEFT(128), RIGHT(160), Grey(50)),
-    GraphicsCommand(Rectangle, LEFT(160), RIGHT(192), Grey(60)),
-    GraphicsCommand(Rectangle, LEFT(192), RIGHT(224), Grey(70)),
-    GraphicsCommand(Rectangle, LEFT(224), RIGHT(256), Grey(80)),
-    GraphicsCommand(Rectangle, LEFT(256), RIGHT(288), Grey(90)),
-    GraphicsCommand(Rectangle, LEFT(288), RIGHT(320), Grey(100)),
-    GraphicsCommand(Rectangle, LEFT(320), RIGHT(352), Grey(110)),
-    GraphicsCommand(Rectangle, LEFT(352), RIGHT(384), Grey(120)),
-    GraphicsCommand(Rectangle, LEFT(384), RIGHT(416), Grey(130)),
-    GraphicsCommand(Rectangle, LEFT(416), RIGHT(448), Grey(140)),
-    GraphicsCommand(Rectangle, TOP(160), BOTTOM(480), RGBCOLOR()),
-    GraphicsCommand(Rectangle, LEFT(448), RIGHT(480), Grey(10)),
-    GraphicsCommand(EndCommandList),
-};
+inline constexpr auto kSixteenSlots = CommandList(GreyBands<14>(), GraphicsCommand(Rectangle, TOP(160), BOTTOM(480), RGBCOLOR()),
+                                                  GraphicsCommand(Rectangle, LEFT(448), RIGHT(480), Grey(10)));
 
 // Sixteen palette loads write their slots directly; the title colour is slot 15's.
 inline constexpr GraphicsCommand kPicture[] = {
@@ -64,7 +45,7 @@ inline constexpr GraphicsCommand kPicture[] = {
 };
 
 static constexpr Flag commands_flag{.shortname = "commands-128", .name = "Commands", .commands = kLongest.data()};
-static constexpr Flag palette_flag{.shortname = "palette-16", .name = "Palette", .credit = "Sixteen slots", .commands = kSixteenSlots, .text_color = Grey(200), .text_size = 4};
+static constexpr Flag palette_flag{.shortname = "palette-16", .name = "Palette", .credit = "Sixteen slots", .commands = kSixteenSlots.data(), .text_color = Grey(200), .text_size = 4};
 static constexpr Flag pictures_flag{.shortname = "pictures", .name = "Pictures", .aliases = "picture", .commands = kPicture, .text_color = Grey(151), .text_size = 4};
 static constexpr Flag slash_flag{.shortname = "ps/2", .name = "Slash", .aliases = "ps-slash-2|slideshow2|lists", .commands = kOneBand};
 static constexpr Flag digit_flag{.shortname = "ps2", .name = "Digit", .commands = kOneBand};
@@ -78,15 +59,6 @@ constexpr const Flag* kTable[] = {
     &title_flag,    &trans_flag,   &trans_crab_flag, &aliases_flag, nullptr,
 };
 
-static_assert(checks::HoldsExactly<kTable, 9>());
-static_assert(checks::KeysAscend<kTable>());
-static_assert(checks::NamesAreWellSpelt<kTable>());
-static_assert(checks::NoNameIsAKeyword<kTable>());
-static_assert(checks::NamesAreUnique<kTable>());
-static_assert(checks::TitlesFit<kTable>());
-static_assert(checks::CreditsFit<kTable>());
-static_assert(checks::AliasListsFit<kTable>());
-static_assert(checks::CommandListsEnd<kTable>());
-static_assert(checks::ColoursFit<kTable>());
+static_assert(checks::TableIsSound<kTable, 9>());
 static_assert(checks::PaletteSlotsNeeded(palette_flag) == 16);
 static_assert(checks::PaletteSlotsNeeded(pictures_flag) == 1);
