@@ -118,6 +118,18 @@ std::vector<uint8_t> Mismatches(const IndexedPng& actual, const IndexedPng& expe
     return mismatch;
 }
 
+// How the palettes differ, as "entries 3 7" or "16 entries, not 12"; empty when they do not.
+std::string PaletteDifference(const IndexedPng& actual, const IndexedPng& expected) {
+    if (actual.palette.size() != expected.palette.size()) {
+        return std::to_string(actual.palette.size()) + " entries, not " + std::to_string(expected.palette.size());
+    }
+    std::string entries;
+    for (size_t i = 0; i < actual.palette.size(); ++i) {
+        if (actual.palette[i] != expected.palette[i]) entries += (entries.empty() ? "entries " : " ") + std::to_string(i);
+    }
+    return entries;
+}
+
 size_t CountSet(const std::vector<uint8_t>& flags) {
     size_t count = 0;
     for (uint8_t flag : flags) count += flag;
@@ -131,6 +143,31 @@ size_t CountSet(const std::vector<uint8_t>& flags) {
     return ::testing::AssertionSuccess();
 }
 
+// The screen, already written to `actual_path` and read back as `actual`, against the
+// reference; a mismatch leaves the actual picture and writes the diff beside it.
+::testing::AssertionResult CompareWithGolden(const std::string& name, const std::string& golden,
+                                             const IndexedPng& actual, const IndexedPng& expected) {
+    const std::string actual_path = OutputPath(name, "actual");
+    const std::string diff_path = OutputPath(name, "diff");
+    if (actual.width != expected.width || actual.height != expected.height) {
+        return ::testing::AssertionFailure() << golden << " is " << expected.width << " x " << expected.height
+                                             << ", the screen " << actual.width << " x " << actual.height
+                                             << "; see " << actual_path;
+    }
+    const std::vector<uint8_t> mismatch = Mismatches(actual, expected);
+    const size_t pixels = CountSet(mismatch);
+    const std::string palette = PaletteDifference(actual, expected);
+    if (pixels == 0 && palette.empty()) {
+        for (const std::string& stale : {actual_path, diff_path, OutputPath(name, "candidate")}) fs::remove(stale);
+        return ::testing::AssertionSuccess();
+    }
+    WriteIndexedPng(diff_path, actual.width, actual.height, mismatch.data(), kDiffPalette, kDiffPaletteSize, 1);
+    ::testing::AssertionResult failure = ::testing::AssertionFailure();
+    failure << pixels << " pixels differ from " << golden;
+    if (!palette.empty()) failure << " and its palette differs (" << palette << ")";
+    return failure << "; see " << actual_path << " and " << diff_path;
+}
+
 }  // namespace
 
 ::testing::AssertionResult ScreenMatchesGolden(const std::string& name) {
@@ -138,7 +175,6 @@ size_t CountSet(const std::vector<uint8_t>& flags) {
     if (UpdateRequested()) return Rewrite(golden);
 
     const std::string actual_path = OutputPath(name, "actual");
-    const std::string diff_path = OutputPath(name, "diff");
     const PngStatus written = WriteScreenPng(actual_path, 1);
     IndexedPng actual;
     const std::string actual_error = written.ok ? ReadIndexedPng(actual_path, &actual) : written.error;
@@ -153,19 +189,5 @@ size_t CountSet(const std::vector<uint8_t>& flags) {
         return ::testing::AssertionFailure() << "no golden " << golden << " (" << golden_error << "); look at "
                                              << candidate << " and accept it with HOISTMAR_UPDATE_GOLDEN=1";
     }
-    if (actual.width != expected.width || actual.height != expected.height) {
-        return ::testing::AssertionFailure() << golden << " is " << expected.width << " x " << expected.height
-                                             << ", the screen " << actual.width << " x " << actual.height
-                                             << "; see " << actual_path;
-    }
-    const std::vector<uint8_t> mismatch = Mismatches(actual, expected);
-    const size_t pixels = CountSet(mismatch);
-    if (pixels == 0 && actual.palette == expected.palette) {
-        for (const std::string& stale : {actual_path, diff_path, OutputPath(name, "candidate")}) fs::remove(stale);
-        return ::testing::AssertionSuccess();
-    }
-    WriteIndexedPng(diff_path, actual.width, actual.height, mismatch.data(), kDiffPalette, kDiffPaletteSize, 1);
-    return ::testing::AssertionFailure() << pixels << " pixels differ from " << golden
-                                         << (actual.palette == expected.palette ? "" : ", and the palettes differ")
-                                         << "; see " << actual_path << " and " << diff_path;
+    return CompareWithGolden(name, golden, actual, expected);
 }
