@@ -102,7 +102,8 @@ std::string OutputPath(const std::string& name, const char* kind) {
     return path;
 }
 
-// What a person sees of pixel i: the colour of its palette entry.
+// What a person sees of pixel i: the colour of its palette entry (an index past the
+// palette has none, and matches no colour).
 uint32_t ColourAt(const IndexedPng& picture, size_t i) {
     const uint8_t index = picture.indices[i];
     return index < picture.palette.size() ? picture.palette[index] : ~0u;
