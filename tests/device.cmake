@@ -7,11 +7,8 @@ foreach(name ${HOISTMAR_DEVICE_TESTS})
   gtest_discover_tests(device_${name}_test)
 endforeach()
 
-# Golden images live in the source tree; candidates, actual and diff images go to the
-# build folder. HOISTMAR_UPDATE_GOLDEN=1 rewrites the goldens (after a person has looked).
-target_compile_definitions(device_golden_test PRIVATE
-  HOISTMAR_GOLDEN_DIR="${CMAKE_CURRENT_SOURCE_DIR}/golden"
-  HOISTMAR_GOLDEN_OUTPUT_DIR="${CMAKE_CURRENT_BINARY_DIR}/golden_output")
+# The golden images are compared as golden.cmake says.
+target_link_libraries(device_golden_test PRIVATE hoistmar_golden_image)
 
 # hoistmar-shot run as a program, compared with the same flags painted in process.
 add_executable(device_shot_test ${CMAKE_CURRENT_SOURCE_DIR}/device_shot_test.cpp)

@@ -1,30 +1,17 @@
 // Golden images of the drawing primitives: each case draws into a freshly set-up adapter
-// and the screen must equal tests/golden/device_NAME.png exactly, pixel for pixel.
-//
-// A missing golden is written as NAME.candidate.png in the build folder's golden_output
-// and the test fails; a mismatch writes NAME.actual.png and NAME.diff.png there (the
-// diff shows mismatching pixels in magenta). After looking at the pictures, a person
-// accepts them by running the test with HOISTMAR_UPDATE_GOLDEN=1, which rewrites the
-// goldens in the source tree.
+// and the screen must equal tests/golden/device_NAME.png exactly, palette and pixels, as
+// tests/golden_image.h compares them (and writes candidate, actual and diff pictures).
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <vector>
 
 #include "device/adapter.h"
 #include "device/bgi.h"
 #include "device/bgi_internal.h"
-#include "device/png_image.h"
+#include "tests/golden_image.h"
 
 namespace {
-
-namespace fs = std::filesystem;
-
-constexpr int kWidth = 640;
-constexpr int kHeight = 480;
 
 void Bars() {
     for (int slot = 1; slot < 16; ++slot) {
@@ -218,23 +205,6 @@ constexpr GoldenCase kCases[] = {
     {"ellipses", Ellipses}, {"text", Text}, {"palette", Palette},
 };
 
-bool UpdateRequested() {
-    const char* value = std::getenv("HOISTMAR_UPDATE_GOLDEN");
-    return value != nullptr && std::string(value) == "1";
-}
-
-std::string OutputPath(const std::string& name, const char* kind) {
-    fs::create_directories(HOISTMAR_GOLDEN_OUTPUT_DIR);
-    return std::string(HOISTMAR_GOLDEN_OUTPUT_DIR) + "/" + name + "." + kind + ".png";
-}
-
-void WriteDiff(const std::string& path, const std::vector<uint32_t>& actual, const std::vector<uint32_t>& expected) {
-    constexpr uint32_t kDiffPalette[] = {0x202020, 0xFF00FF};
-    std::vector<uint8_t> mismatch(actual.size());
-    for (size_t i = 0; i < actual.size(); ++i) mismatch[i] = actual[i] != expected[i];
-    WriteIndexedPng(path, kWidth, kHeight, mismatch.data(), kDiffPalette, 2, 1);
-}
-
 class GoldenTest : public ::testing::TestWithParam<GoldenCase> {};
 
 TEST_P(GoldenTest, ScreenEqualsTheGoldenImage) {
@@ -243,34 +213,7 @@ TEST_P(GoldenTest, ScreenEqualsTheGoldenImage) {
     ResetDrawingState();
     ResetTextState();
     c.draw();
-    std::vector<uint32_t> actual(kWidth * kHeight);
-    PresentXRGB(actual.data());
-
-    const std::string name = std::string("device_") + c.name;
-    const std::string golden = std::string(HOISTMAR_GOLDEN_DIR) + "/" + name + ".png";
-    if (UpdateRequested()) {
-        const PngStatus written = WriteScreenPng(golden, 1);
-        ASSERT_TRUE(written.ok) << golden << ": " << written.error;
-        return;
-    }
-    PngPicture expected;
-    if (!ReadPng(golden, &expected).ok) {
-        const std::string candidate = OutputPath(name, "candidate");
-        WriteScreenPng(candidate, 1);
-        FAIL() << "no golden " << golden << "; look at " << candidate
-               << " and accept it with HOISTMAR_UPDATE_GOLDEN=1";
-    }
-    ASSERT_EQ(expected.width, kWidth);
-    ASSERT_EQ(expected.height, kHeight);
-    size_t mismatches = 0;
-    for (size_t i = 0; i < actual.size(); ++i) mismatches += actual[i] != expected.pixels[i];
-    if (mismatches != 0) {
-        const std::string actual_path = OutputPath(name, "actual");
-        const std::string diff_path = OutputPath(name, "diff");
-        WriteScreenPng(actual_path, 1);
-        WriteDiff(diff_path, actual, expected.pixels);
-        FAIL() << mismatches << " pixels differ from " << golden << "; see " << actual_path << " and " << diff_path;
-    }
+    EXPECT_TRUE(ScreenMatchesGolden(std::string("device_") + c.name));
 }
 
 INSTANTIATE_TEST_SUITE_P(Primitives, GoldenTest, ::testing::ValuesIn(kCases),

@@ -18,11 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "app/viewer.h"
-#include "device/bgi.h"
+#include "app/export.h"
 #include "device/png_image.h"
-#include "device/sink_loader.h"
-#include "device/sink_offscreen.h"
 #include "catalogue/catalogue.h"
 #include "flags/flags.h"
 
@@ -113,11 +110,7 @@ bool ResolveNames(const std::vector<const char*>& names, std::vector<const Flag*
 }
 
 std::string OutputPath(const std::string& folder, const char* key) {
-    std::string file = key;
-    for (char& c : file) {
-        if (c == '/') c = '_';
-    }
-    file += ".png";
+    const std::string file = ExportName(key) + ".png";
     if (folder.empty()) return file;
     return folder.back() == '/' ? folder + file : folder + "/" + file;
 }
@@ -133,21 +126,20 @@ int main(int argc, char** argv) {
     std::vector<const Flag*> flags;
     if (!ResolveNames(options.names, &flags)) return kExitUsage;
 
-    UseSink(OffscreenSink());
-    if (StartGraphics() != 0) {
+    std::string path;
+    PngStatus status;
+    const auto write = [&](const Flag& flag) {
+        path = OutputPath(options.folder, flag.shortname);
+        status = WriteScreenPng(path, options.scale);
+        return status.ok;
+    };
+    if (PaintFlagsInOrder(flags, options.title, write) != 0) {
         std::fputc('\n', stdout);
         return kExitCannotWrite;
     }
-    for (const Flag* flag : flags) {
-        ShowFlag(flag, options.title);
-        const std::string path = OutputPath(options.folder, flag->shortname);
-        const PngStatus status = WriteScreenPng(path, options.scale);
-        if (!status.ok) {
-            closegraph();
-            std::fprintf(stderr, "hoistmar-shot: cannot write %s: %s\n", path.c_str(), status.error.c_str());
-            return kExitCannotWrite;
-        }
+    if (!status.ok) {
+        std::fprintf(stderr, "hoistmar-shot: cannot write %s: %s\n", path.c_str(), status.error.c_str());
+        return kExitCannotWrite;
     }
-    closegraph();
     return kExitWritten;
 }

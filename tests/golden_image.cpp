@@ -1,0 +1,194 @@
+// Golden pictures: reading an 8-bit indexed PNG back as palette and indices with libpng,
+// comparing it with the screen as WriteScreenPng writes it, and the diff picture.
+//
+// libpng reports errors by longjmp: the function that calls setjmp holds only plain
+// pointers, and every buffer it fills is owned by its caller.
+#include "tests/golden_image.h"
+
+#include <png.h>
+
+#include <cerrno>
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+#include "device/png_image.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uint32_t kDiffPalette[] = {0x202020, 0xFF00FF};  // matching, mismatching
+constexpr int kDiffPaletteSize = 2;
+constexpr int kIndexBitDepth = 8;
+
+struct IndexedPng {
+    int width = 0, height = 0;
+    std::vector<uint32_t> palette;  // 0x00RRGGBB
+    std::vector<uint8_t> indices;   // top row first
+};
+
+struct ReadFailure {
+    char message[200];
+};
+
+[[noreturn]] void OnReadError(png_structp png, png_const_charp message) {
+    auto* failure = static_cast<ReadFailure*>(png_get_error_ptr(png));
+    std::snprintf(failure->message, sizeof failure->message, "%s", message);
+    png_longjmp(png, 1);
+}
+
+void OnReadWarning(png_structp /*png*/, png_const_charp /*message*/) {}
+
+// Reads `file` into `picture`; false with `failure` filled in when it is not a
+// non-interlaced 8-bit indexed PNG or libpng gives up.
+bool ReadIndexedStream(std::FILE* file, IndexedPng* picture, ReadFailure* failure) {
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, failure, OnReadError, OnReadWarning);
+    if (png == nullptr) {
+        std::snprintf(failure->message, sizeof failure->message, "out of memory");
+        return false;
+    }
+    png_infop info = png_create_info_struct(png);
+    if (info == nullptr || setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
+    png_init_io(png, file);
+    png_read_info(png, info);
+    png_colorp colours = nullptr;
+    int colour_count = 0;
+    if (png_get_color_type(png, info) != PNG_COLOR_TYPE_PALETTE || png_get_bit_depth(png, info) != kIndexBitDepth ||
+        png_get_interlace_type(png, info) != PNG_INTERLACE_NONE ||
+        png_get_PLTE(png, info, &colours, &colour_count) == 0) {
+        png_error(png, "not a non-interlaced 8-bit indexed PNG");
+    }
+    picture->width = static_cast<int>(png_get_image_width(png, info));
+    picture->height = static_cast<int>(png_get_image_height(png, info));
+    picture->palette.resize(static_cast<size_t>(colour_count));
+    for (int i = 0; i < colour_count; ++i) {
+        picture->palette[i] = static_cast<uint32_t>(colours[i].red) << 16 |
+                              static_cast<uint32_t>(colours[i].green) << 8 | colours[i].blue;
+    }
+    picture->indices.resize(static_cast<size_t>(picture->width) * picture->height);
+    for (int y = 0; y < picture->height; ++y) {
+        png_read_row(png, picture->indices.data() + static_cast<size_t>(y) * picture->width, nullptr);
+    }
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    return true;
+}
+
+// Empty on success, else why the file could not be read.
+std::string ReadIndexedPng(const std::string& path, IndexedPng* picture) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) return std::strerror(errno);
+    ReadFailure failure{};
+    const bool read = ReadIndexedStream(file, picture, &failure);
+    std::fclose(file);
+    return read ? std::string() : std::string(failure.message);
+}
+
+bool UpdateRequested() {
+    const char* value = std::getenv("HOISTMAR_UPDATE_GOLDEN");
+    return value != nullptr && std::string(value) == "1";
+}
+
+std::string OutputPath(const std::string& name, const char* kind) {
+    const std::string path = std::string(HOISTMAR_GOLDEN_OUTPUT_DIR) + "/" + name + "." + kind + ".png";
+    fs::create_directories(fs::path(path).parent_path());
+    return path;
+}
+
+// What a person sees of pixel i: the colour of its palette entry (an index past the
+// palette has none, and matches no colour).
+uint32_t ColourAt(const IndexedPng& picture, size_t i) {
+    const uint8_t index = picture.indices[i];
+    return index < picture.palette.size() ? picture.palette[index] : ~0u;
+}
+
+// One flag a pixel: 1 where the index or the colour shown differs. Both pictures are the
+// same size.
+std::vector<uint8_t> Mismatches(const IndexedPng& actual, const IndexedPng& expected) {
+    std::vector<uint8_t> mismatch(actual.indices.size());
+    for (size_t i = 0; i < mismatch.size(); ++i) {
+        mismatch[i] = actual.indices[i] != expected.indices[i] || ColourAt(actual, i) != ColourAt(expected, i);
+    }
+    return mismatch;
+}
+
+// How the palettes differ, as "entries 3 7" or "16 entries, not 12"; empty when they do not.
+std::string PaletteDifference(const IndexedPng& actual, const IndexedPng& expected) {
+    if (actual.palette.size() != expected.palette.size()) {
+        return std::to_string(actual.palette.size()) + " entries, not " + std::to_string(expected.palette.size());
+    }
+    std::string entries;
+    for (size_t i = 0; i < actual.palette.size(); ++i) {
+        if (actual.palette[i] != expected.palette[i]) entries += (entries.empty() ? "entries " : " ") + std::to_string(i);
+    }
+    return entries;
+}
+
+size_t CountSet(const std::vector<uint8_t>& flags) {
+    size_t count = 0;
+    for (uint8_t flag : flags) count += flag;
+    return count;
+}
+
+::testing::AssertionResult Rewrite(const std::string& golden) {
+    fs::create_directories(fs::path(golden).parent_path());
+    const PngStatus written = WriteScreenPng(golden, 1);
+    if (!written.ok) return ::testing::AssertionFailure() << "cannot rewrite " << golden << ": " << written.error;
+    return ::testing::AssertionSuccess();
+}
+
+// The screen, already written to `actual_path` and read back as `actual`, against the
+// reference; a mismatch leaves the actual picture and writes the diff beside it.
+::testing::AssertionResult CompareWithGolden(const std::string& name, const std::string& golden,
+                                             const IndexedPng& actual, const IndexedPng& expected) {
+    const std::string actual_path = OutputPath(name, "actual");
+    const std::string diff_path = OutputPath(name, "diff");
+    if (actual.width != expected.width || actual.height != expected.height) {
+        return ::testing::AssertionFailure() << golden << " is " << expected.width << " x " << expected.height
+                                             << ", the screen " << actual.width << " x " << actual.height
+                                             << "; see " << actual_path;
+    }
+    const std::vector<uint8_t> mismatch = Mismatches(actual, expected);
+    const size_t pixels = CountSet(mismatch);
+    const std::string palette = PaletteDifference(actual, expected);
+    if (pixels == 0 && palette.empty()) {
+        for (const std::string& stale : {actual_path, diff_path, OutputPath(name, "candidate")}) fs::remove(stale);
+        return ::testing::AssertionSuccess();
+    }
+    WriteIndexedPng(diff_path, actual.width, actual.height, mismatch.data(), kDiffPalette, kDiffPaletteSize, 1);
+    ::testing::AssertionResult failure = ::testing::AssertionFailure();
+    failure << pixels << " pixels differ from " << golden;
+    if (!palette.empty()) failure << " and its palette differs (" << palette << ")";
+    return failure << "; see " << actual_path << " and " << diff_path;
+}
+
+}  // namespace
+
+::testing::AssertionResult ScreenMatchesGolden(const std::string& name) {
+    const std::string golden = std::string(HOISTMAR_GOLDEN_DIR) + "/" + name + ".png";
+    if (UpdateRequested()) return Rewrite(golden);
+
+    const std::string actual_path = OutputPath(name, "actual");
+    const PngStatus written = WriteScreenPng(actual_path, 1);
+    IndexedPng actual;
+    const std::string actual_error = written.ok ? ReadIndexedPng(actual_path, &actual) : written.error;
+    if (!actual_error.empty()) {
+        return ::testing::AssertionFailure() << "cannot write and read back " << actual_path << ": " << actual_error;
+    }
+    IndexedPng expected;
+    const std::string golden_error = ReadIndexedPng(golden, &expected);
+    if (!golden_error.empty()) {
+        const std::string candidate = OutputPath(name, "candidate");
+        fs::rename(actual_path, candidate);
+        return ::testing::AssertionFailure() << "no golden " << golden << " (" << golden_error << "); look at "
+                                             << candidate << " and accept it with HOISTMAR_UPDATE_GOLDEN=1";
+    }
+    return CompareWithGolden(name, golden, actual, expected);
+}
