@@ -5,8 +5,8 @@
 
 #include "app/viewer.h"
 #include "device/bgi.h"
-#include "device/sink_loader.h"
-#include "device/sink_offscreen.h"
+#include "device/sinks/sink_loader.h"
+#include "device/sinks/sink_offscreen.h"
 
 int PaintFlagsInOrder(std::span<const Flag* const> flags, bool with_title,
                       const std::function<bool(const Flag&)>& painted) {

@@ -25,7 +25,7 @@
 
 #include "device/adapter.h"
 #include "device/bgi.h"
-#include "device/sink_offscreen.h"
+#include "device/sinks/sink_offscreen.h"
 #include "engine/display.h"
 #include "catalogue/catalogue.h"
 #include "flags/flags.h"

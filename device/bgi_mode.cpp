@@ -20,7 +20,7 @@
 #include "device/adapter.h"
 #include "device/bgi.h"
 #include "device/bgi_internal.h"
-#include "device/sink_loader.h"
+#include "device/sinks/sink_loader.h"
 
 struct BgiDriver {
     const char* name;

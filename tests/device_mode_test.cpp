@@ -12,8 +12,8 @@
 
 #include "device/adapter.h"
 #include "device/bgi.h"
-#include "device/sink.h"
-#include "device/sink_offscreen.h"
+#include "device/sinks/sink.h"
+#include "device/sinks/sink_offscreen.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "device/adapter.h"
 #include "device/bgi.h"
 #include "device/bgi_internal.h"
-#include "device/png_image.h"
+#include "device/sinks/png_image.h"
 
 namespace {
 

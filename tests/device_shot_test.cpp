@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "app/viewer.h"
+#include "catalogue/catalogue.h"
 #include "device/adapter.h"
 #include "device/bgi.h"
-#include "device/png_image.h"
-#include "device/sink_loader.h"
-#include "device/sink_offscreen.h"
-#include "catalogue/catalogue.h"
+#include "device/sinks/png_image.h"
+#include "device/sinks/sink_loader.h"
+#include "device/sinks/sink_offscreen.h"
 #include "flags/flags.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "device/png_image.h"
+#include "device/sinks/png_image.h"
 
 namespace {
 

@@ -26,8 +26,11 @@ endif()
 
 if(TARGET hoistmar-sink-terminal)
   hoistmar_e2e_test(terminal terminal.sh $<TARGET_FILE:hoistmar>)
-  hoistmar_e2e_test(terminal_images terminal_images.sh $<TARGET_FILE:hoistmar>
-    $<TARGET_FILE:hoistmar-shot>)
   hoistmar_e2e_test(terminal_keys keys.sh terminal $<TARGET_FILE:hoistmar-key-echo>
     $<TARGET_FILE:hoistmar-sink-terminal>)
+  # The images are compared with hoistmar-shot's pictures of the same flags.
+  if(TARGET hoistmar-shot)
+    hoistmar_e2e_test(terminal_images terminal_images.sh $<TARGET_FILE:hoistmar>
+      $<TARGET_FILE:hoistmar-shot>)
+  endif()
 endif()

@@ -6,7 +6,7 @@
 #include <deque>
 #include <vector>
 
-#include "device/sink.h"
+#include "device/sinks/sink.h"
 
 struct ScriptedSink {
     std::deque<int> keys;                         // kExtendedKey | scan for extended keys

@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "app/export.h"
-#include "device/png_image.h"
 #include "catalogue/catalogue.h"
+#include "device/sinks/png_image.h"
 #include "flags/flags.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "device/sink.h"
+#include "device/sinks/sink.h"
 
 namespace {
 

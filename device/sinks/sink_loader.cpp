@@ -16,7 +16,7 @@
 //   4. the terminal, when standard input and output are both terminals and the terminal
 //      module opens;
 //   5. none: initgraph then reports "Graphics hardware not detected".
-#include "device/sink_loader.h"
+#include "device/sinks/sink_loader.h"
 
 #include <dlfcn.h>
 #include <unistd.h>

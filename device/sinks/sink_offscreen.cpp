@@ -1,7 +1,7 @@
 // The off-screen sink: graphics mode without a display. Pictures are not kept (the
 // adapter holds the screen), and a wait for a key ends at once with Escape, so a program
 // that waits for a key never blocks under it.
-#include "device/sink_offscreen.h"
+#include "device/sinks/sink_offscreen.h"
 
 namespace {
 

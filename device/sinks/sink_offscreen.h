@@ -2,7 +2,7 @@
 // from the adapter themselves. Install it with UseSink(OffscreenSink()) before initgraph.
 #pragma once
 
-#include "device/sink.h"
+#include "device/sinks/sink.h"
 
 // Always opens; present keeps nothing; every key read is Escape (0x1B).
 const HoistmarSink* OffscreenSink();

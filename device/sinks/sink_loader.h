@@ -3,7 +3,7 @@
 // are terminals. HOISTMAR_DISPLAY=window or =terminal forces one.
 #pragma once
 
-#include "device/sink.h"
+#include "device/sinks/sink.h"
 
 // An opened sink, or null when none can show pictures here.
 const HoistmarSink* OpenSink();

@@ -8,7 +8,7 @@
 //
 // libpng reports errors by longjmp: the function that calls setjmp holds only plain
 // pointers, and every buffer it uses is owned by its caller.
-#include "device/png_image.h"
+#include "device/sinks/png_image.h"
 
 #include <png.h>
 #include <sys/stat.h>

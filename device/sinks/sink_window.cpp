@@ -14,7 +14,7 @@
 #include <cstring>
 #include <string>
 
-#include "device/sink.h"
+#include "device/sinks/sink.h"
 
 namespace {
 

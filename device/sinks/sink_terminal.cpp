@@ -56,7 +56,7 @@
 #include <string_view>
 #include <vector>
 
-#include "device/sink.h"
+#include "device/sinks/sink.h"
 
 extern char** environ;
 
