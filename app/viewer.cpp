@@ -72,10 +72,11 @@ void TruncateAfter(char* buffer, char target) {
     if (char* found = std::strchr(buffer, target)) *found = '\0';
 }
 
+// getch gives an extended key as 0, then its scan code.
 unsigned int WaitForKey() {
     const int key = getch();
     if (key != 0) return static_cast<unsigned>(key);
-    return kExtendedKeyPrefix | static_cast<unsigned>(getch() & 0xFF);
+    return ExtendedKey(static_cast<ScanCode>(ScanCodeOf(getch())));
 }
 
 int ShowSingleFlag(const Flag* flag) {

@@ -1,11 +1,13 @@
 // Putting flags on the screen: graphics start-up, one flag, the slideshow.
 #pragma once
 
+#include "device/facts.h"
 #include "flags/flags.h"
 
-inline constexpr unsigned KEY_ESCAPE = 0x1B;
-inline constexpr unsigned KEY_LEFT = 0xFF4B;
-inline constexpr unsigned KEY_RIGHT = 0xFF4D;
+// The slideshow's keys, as WaitForKey gives them: an extended key is ExtendedKey(scan code).
+inline constexpr unsigned KEY_ESCAPE = kKeyEscape;
+inline constexpr unsigned KEY_LEFT = ExtendedKey(ScanCode::kLeft);
+inline constexpr unsigned KEY_RIGHT = ExtendedKey(ScanCode::kRight);
 
 inline constexpr int kTitleBufferSize = 200;
 inline constexpr int kTitleBaseline = 460;

@@ -12,14 +12,15 @@
 // code into *graphdriver, and graphresult() returns the last result and resets it.
 //
 // getch presents the adapter's current picture to the sink, then waits for its key. An
-// extended key (kExtendedKey | scan code) gives 0 now and the scan code on the next call,
-// which neither presents nor waits. Outside graphics mode there is no key source, and
+// extended key (ExtendedKey(scan code), device/facts.h) gives 0 now and the scan code on
+// the next call, which neither presents nor waits. Outside graphics mode there is no key source, and
 // getch answers Escape rather than wait for ever.
 #include <cstdio>
 
 #include "device/adapter.h"
 #include "device/bgi.h"
 #include "device/bgi_internal.h"
+#include "device/facts.h"
 #include "device/sinks/sink_loader.h"
 
 struct BgiDriver {
@@ -30,7 +31,6 @@ const BgiDriver EGAVGA_driver{"EGAVGA"};
 namespace {
 
 constexpr int kDetect = 0;
-constexpr int kEscape = 0x1B;
 constexpr int kNoPendingKey = -1;
 constexpr int kKeyCodeMask = 0xFF;
 constexpr int kDacRegisterMask = 0xFF;
@@ -161,12 +161,12 @@ int getch() {
         g_mode.pending_key = kNoPendingKey;
         return scan;
     }
-    if (g_mode.sink == nullptr) return kEscape;
+    if (g_mode.sink == nullptr) return kKeyEscape;
     PresentXRGB(g_frame);
     g_mode.sink->present(g_frame);
     const int key = g_mode.sink->read_key();
-    if (key & kExtendedKey) {
-        g_mode.pending_key = key & kKeyCodeMask;
+    if (IsExtendedKey(key)) {
+        g_mode.pending_key = ScanCodeOf(key);
         return 0;
     }
     return key & kKeyCodeMask;

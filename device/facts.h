@@ -19,10 +19,12 @@ inline constexpr int kSlotCount = 16;
 inline constexpr int kPlaneCount = 4;
 
 enum class ScanCode : uint8_t {
+    kDigit2 = 0x03,  // the 2 key: Ctrl+2 (and Ctrl+Space) gives 0, then this
     kF1 = 0x3B, kF2 = 0x3C, kF3 = 0x3D, kF4 = 0x3E, kF5 = 0x3F,
     kF6 = 0x40, kF7 = 0x41, kF8 = 0x42, kF9 = 0x43, kF10 = 0x44,
     kHome = 0x47, kUp = 0x48, kPageUp = 0x49, kLeft = 0x4B, kRight = 0x4D,
     kEnd = 0x4F, kDown = 0x50, kPageDown = 0x51, kInsert = 0x52, kDelete = 0x53,
+    kF11 = 0x85, kF12 = 0x86,
 };
 
 inline constexpr int kKeyEnter = 0x0D;

@@ -12,6 +12,7 @@
 
 #include "device/adapter.h"
 #include "device/bgi.h"
+#include "device/facts.h"
 #include "device/sinks/sink.h"
 #include "device/sinks/sink_offscreen.h"
 
@@ -32,11 +33,11 @@ int RecorderOpen() {
 }
 void RecorderPresent(const uint32_t* pixels) {
     ++g_recorder.presents;
-    g_recorder.last_picture.assign(pixels, pixels + 640 * 480);
+    g_recorder.last_picture.assign(pixels, pixels + kScreenPixels);
 }
 int RecorderReadKey() {
     ++g_recorder.reads;
-    if (g_recorder.keys.empty()) return 0x1B;
+    if (g_recorder.keys.empty()) return kKeyEscape;
     const int key = g_recorder.keys.front();
     g_recorder.keys.pop_front();
     return key;
@@ -150,20 +151,20 @@ TEST_F(ModeTest, GetchPresentsTheCurrentPictureThenWaits) {
     g_recorder.keys = {'a'};
     EXPECT_EQ(getch(), 'a');
     EXPECT_EQ(g_recorder.presents, 1);
-    ASSERT_EQ(g_recorder.last_picture.size(), 640u * 480u);
-    EXPECT_EQ(g_recorder.last_picture[20 * 640 + 10], 0xAA0000u);
-    EXPECT_EQ(g_recorder.last_picture[39 * 640 + 29], 0xAA0000u);
-    EXPECT_EQ(g_recorder.last_picture[40 * 640 + 29], 0x000000u);
+    ASSERT_EQ(g_recorder.last_picture.size(), static_cast<size_t>(kScreenPixels));
+    EXPECT_EQ(g_recorder.last_picture[20 * kScreenColumns + 10], 0xAA0000u);
+    EXPECT_EQ(g_recorder.last_picture[39 * kScreenColumns + 29], 0xAA0000u);
+    EXPECT_EQ(g_recorder.last_picture[40 * kScreenColumns + 29], 0x000000u);
 }
 
 TEST_F(ModeTest, ExtendedKeyGivesZeroThenItsScanCode) {
     ASSERT_EQ(EnterVgaHi(), grOk);
-    g_recorder.keys = {kExtendedKey | 0x4D, 0x0D};
+    g_recorder.keys = {ExtendedKey(ScanCode::kRight), kKeyEnter};
     EXPECT_EQ(getch(), 0);
-    EXPECT_EQ(getch(), 0x4D);
+    EXPECT_EQ(getch(), static_cast<int>(ScanCode::kRight));
     EXPECT_EQ(g_recorder.presents, 1) << "the scan code comes without another wait";
     EXPECT_EQ(g_recorder.reads, 1);
-    EXPECT_EQ(getch(), 0x0D);
+    EXPECT_EQ(getch(), kKeyEnter);
     EXPECT_EQ(g_recorder.reads, 2);
 }
 
@@ -174,7 +175,7 @@ TEST_F(ModeTest, ClosegraphGivesTheSinkBackOnceAndIsSafeToRepeat) {
     closegraph();
     closegraph();
     EXPECT_EQ(g_recorder.closes, 1);
-    EXPECT_EQ(getch(), 0x1B) << "outside graphics mode getch does not wait";
+    EXPECT_EQ(getch(), kKeyEscape) << "outside graphics mode getch does not wait";
     EXPECT_EQ(g_recorder.reads, 0);
 }
 
@@ -182,7 +183,7 @@ TEST_F(ModeTest, TheOffscreenSinkAnswersEscape) {
     closegraph();
     UseSink(OffscreenSink());
     ASSERT_EQ(EnterVgaHi(), grOk);
-    EXPECT_EQ(getch(), 0x1B);
+    EXPECT_EQ(getch(), kKeyEscape);
 }
 
 }  // namespace

@@ -6,18 +6,15 @@
 
 namespace {
 
-constexpr int kEscape = 0x1B;
-constexpr int kFramePixels = 640 * 480;
-
 ScriptedSink* g_sink = nullptr;
 
 int Open() {
     ++g_sink->opens;
     return 0;
 }
-void Present(const uint32_t* pixels) { g_sink->frames.emplace_back(pixels, pixels + kFramePixels); }
+void Present(const uint32_t* pixels) { g_sink->frames.emplace_back(pixels, pixels + kScreenPixels); }
 int ReadKey() {
-    if (g_sink->keys.empty()) return kEscape;
+    if (g_sink->keys.empty()) return kKeyEscape;
     const int key = g_sink->keys.front();
     g_sink->keys.pop_front();
     return key;

@@ -9,7 +9,7 @@
 #include "device/sinks/sink.h"
 
 struct ScriptedSink {
-    std::deque<int> keys;                         // kExtendedKey | scan for extended keys
+    std::deque<int> keys;                         // ExtendedKey(scan) for extended keys
     std::vector<std::vector<uint32_t>> frames;    // one per present
     int opens = 0;
     int closes = 0;
@@ -17,6 +17,7 @@ struct ScriptedSink {
     bool announce_map_mask = false;               // and the map mask then: "[closed 0F]"
 };
 
-// Installs a fresh scripted sink with UseSink and returns it; the script runs out as Escape.
+// Installs a fresh scripted sink with UseSink and returns it; the script runs out as
+// kKeyEscape.
 ScriptedSink& InstallScriptedSink(std::deque<int> keys = {});
 void RemoveScriptedSink();

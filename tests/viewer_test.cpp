@@ -11,8 +11,9 @@
 
 namespace {
 
-constexpr int kEscape = 0x1B, kSpace = 0x20, kEnter = 0x0D;
-constexpr int kLeft = kExtendedKey | 0x4B, kRight = kExtendedKey | 0x4D, kUp = kExtendedKey | 0x48;
+constexpr int kSpace = ' ';
+constexpr int kLeft = ExtendedKey(ScanCode::kLeft), kRight = ExtendedKey(ScanCode::kRight),
+              kUp = ExtendedKey(ScanCode::kUp);
 constexpr int kLast = kFlagCount - 1;
 
 // The pictures a slideshow showing these flags in this order presents, from mode set-up on.
@@ -22,7 +23,7 @@ std::vector<std::vector<uint32_t>> FramesOfFlags(const std::vector<int>& indices
     std::vector<std::vector<uint32_t>> frames;
     for (int index : indices) {
         ShowFlag(PRIDE_FLAGS[index], true);
-        frames.emplace_back(640 * 480);
+        frames.emplace_back(kScreenPixels);
         PresentXRGB(frames.back().data());
     }
     closegraph();
@@ -51,16 +52,16 @@ struct SlideshowCase {
     std::vector<int> shown;  // indices into PRIDE_FLAGS, one per key press
 };
 
-TEST(Slideshow, KeysMoveThroughTheCatalogueAsSpecified) {
+TEST(Slideshow, KeysMoveThroughTheCatalogue) {
     const SlideshowCase cases[] = {
-        {"Escape on the first flag", {kEscape}, {0}},
-        {"Right, Right, Left, Escape", {kRight, kRight, kLeft, kEscape}, {0, 1, 2, 1}},
-        {"Left on the first flag repaints it", {kLeft, kLeft, kEscape}, {0, 0, 0}},
-        {"other keys move on", {kSpace, 'a', kUp, kEscape}, {0, 1, 2, 3}},
-        {"Right on the last flag repaints it", Then(Repeat(kRight, kLast + 1), {kEscape}),
+        {"Escape on the first flag", {kKeyEscape}, {0}},
+        {"Right, Right, Left, Escape", {kRight, kRight, kLeft, kKeyEscape}, {0, 1, 2, 1}},
+        {"Left on the first flag repaints it", {kLeft, kLeft, kKeyEscape}, {0, 0, 0}},
+        {"other keys move on", {kSpace, 'a', kUp, kKeyEscape}, {0, 1, 2, 3}},
+        {"Right on the last flag repaints it", Then(Repeat(kRight, kLast + 1), {kKeyEscape}),
          Then(Range(0, kLast), {kLast})},
         {"Space on the last flag ends the show", Then(Repeat(kRight, kLast), {kSpace}), Range(0, kLast)},
-        {"Enter on the last flag ends the show", Then(Repeat(kRight, kLast), {kEnter}), Range(0, kLast)},
+        {"Enter on the last flag ends the show", Then(Repeat(kRight, kLast), {kKeyEnter}), Range(0, kLast)},
         {"Up on the last flag ends the show", Then(Repeat(kRight, kLast), {kUp}), Range(0, kLast)},
     };
     for (const SlideshowCase& c : cases) {
@@ -81,7 +82,7 @@ TEST(Slideshow, KeysMoveThroughTheCatalogueAsSpecified) {
 }
 
 TEST(SingleDisplay, AnyKeyEndsItAndNoTitleIsWritten) {
-    for (int key : {kSpace, kLeft, kEscape}) {
+    for (int key : {kSpace, kLeft, kKeyEscape}) {
         ScriptedSink& sink = InstallScriptedSink({key, 'x'});
         EXPECT_EQ(ShowSingleFlag(FlagByKey("bear")), 0);
         EXPECT_EQ(sink.frames.size(), 1u);
@@ -93,7 +94,7 @@ TEST(SingleDisplay, AnyKeyEndsItAndNoTitleIsWritten) {
         InstallScriptedSink();
         StartGraphics();
         ShowFlag(FlagByKey("bear"), false);
-        std::vector<uint32_t> untitled(640 * 480);
+        std::vector<uint32_t> untitled(kScreenPixels);
         PresentXRGB(untitled.data());
         closegraph();
         RemoveScriptedSink();
@@ -103,7 +104,7 @@ TEST(SingleDisplay, AnyKeyEndsItAndNoTitleIsWritten) {
 
 TEST(StartGraphics, ReportsAMissingDisplay) {
     static const HoistmarSink unavailable = {"unavailable", [] { return 1; }, [](const uint32_t*) {},
-                                             [] { return 0x1B; }, [] {}};
+                                             [] { return kKeyEscape; }, [] {}};
     UseSink(&unavailable);
     ::testing::internal::CaptureStdout();
     EXPECT_EQ(StartGraphics(), 1);
@@ -128,7 +129,7 @@ TEST(TruncateAfter, EndsTheTextAtTheFirstTarget) {
 
 // The columns and rows the title of `flag` covers, written as the slideshow writes it over a
 // screen in a colour the title does not use.
-struct Extent { int left = 640, right = -1, top = 480, bottom = -1; };
+struct Extent { int left = kScreenColumns, right = -1, top = kScreenRows, bottom = -1; };
 
 Extent TitleExtent(const char* name, int16_t size, TextLayout layout) {
     static constexpr GraphicsCommand ground[] = {
@@ -136,8 +137,8 @@ Extent TitleExtent(const char* name, int16_t size, TextLayout layout) {
     const Flag probe{.shortname = "probe", .name = name, .commands = ground, .text_color = RGB(255, 255, 255), .text_size = size, .text_layout = layout};
     ShowFlag(&probe, true);
     Extent e;
-    for (int y = 0; y < 480; ++y) {
-        for (int x = 0; x < 640; ++x) {
+    for (int y = 0; y < kScreenRows; ++y) {
+        for (int x = 0; x < kScreenColumns; ++x) {
             if (PixelSlot(x, y) == 0) continue;
             e = {std::min(e.left, x), std::max(e.right, x), std::min(e.top, y), std::max(e.bottom, y)};
         }

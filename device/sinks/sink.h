@@ -8,20 +8,20 @@
 
 #include <cstdint>
 
-extern "C" {
+#include "device/facts.h"
 
-// Extended keys are reported as kExtendedKey | scan code (Left 0x4B, Right 0x4D, ...);
-// ordinary keys as their character code, 1..255.
-inline constexpr int kExtendedKey = 0x100;
+extern "C" {
 
 struct HoistmarSink {
     const char* name;
     // 0 when the sink can show pictures here; anything else means "not available".
     int (*open)();
-    // Shows 640 x 480 pixels of 0x00RRGGBB, top row first. The sink keeps its own copy to
-    // re-present on expose or resize while it waits for a key.
+    // Shows kScreenColumns x kScreenRows pixels of 0x00RRGGBB, top row first. The sink
+    // keeps its own copy to re-present on expose or resize while it waits for a key.
     void (*present)(const uint32_t* pixels);
-    // Blocks until a key; the window being closed counts as Escape (0x1B).
+    // Blocks until a key: an ordinary key as its character code, 1..255, an extended key
+    // as ExtendedKey(scan code) (device/facts.h). The window being closed counts as
+    // kKeyEscape.
     int (*read_key)();
     // Gives back everything open took: the window, or the terminal's own state.
     void (*close)();

@@ -5,11 +5,9 @@
 
 namespace {
 
-constexpr int kEscape = 0x1B;
-
 int Open() { return 0; }
 void Present(const uint32_t* /*pixels*/) {}
-int ReadKey() { return kEscape; }
+int ReadKey() { return kKeyEscape; }
 void Close() {}
 
 const HoistmarSink kOffscreen = {"offscreen", Open, Present, ReadKey, Close};

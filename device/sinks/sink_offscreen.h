@@ -4,5 +4,5 @@
 
 #include "device/sinks/sink.h"
 
-// Always opens; present keeps nothing; every key read is Escape (0x1B).
+// Always opens; present keeps nothing; every key read is kKeyEscape.
 const HoistmarSink* OffscreenSink();

@@ -1,13 +1,12 @@
-// The window sink (SDL2), a module loaded at initgraph: the 640 x 480 picture full screen on
-// the desktop, scaled by nearest neighbour to the largest 4:3 area and letterboxed in black,
-// the mouse cursor hidden. The last picture is kept and shown again on expose and resize.
+// The window sink (SDL2), a module loaded at initgraph: the kScreenColumns x kScreenRows
+// picture full screen on the desktop, scaled by nearest neighbour to the largest 4:3 area
+// and letterboxed in black, the mouse cursor hidden. The last picture is kept and shown
+// again on expose and resize.
 //
 // Keys become PC codes: a character code for an ordinary key (taken from SDL's text input,
-// so Shift and the keyboard layout count), kExtendedKey | scan code for an extended key.
-// The scan codes are those of the PC keyboard's set 1 (Left 0x4B, Right 0x4D, Up 0x48,
-// Down 0x50, Home 0x47, End 0x4F, Page Up 0x49, Page Down 0x51, Insert 0x52, Delete 0x53,
-// F1..F10 0x3B..0x44, F11 0x85, F12 0x86). Modifier keys alone are not keys. Closing the
-// window is Escape.
+// so Shift and the keyboard layout count), ExtendedKey(scan code) for an extended key, the
+// scan codes being those of the PC keyboard's set 1 (ScanCode, device/facts.h). Modifier
+// keys alone are not keys. Closing the window is Escape.
 #include <SDL.h>
 
 #include <array>
@@ -18,10 +17,6 @@
 
 namespace {
 
-constexpr int kPictureWidth = 640;
-constexpr int kPictureHeight = 480;
-constexpr int kEscape = 0x1B;
-
 struct KeyCode {
     SDL_Keycode key;
     int code;
@@ -29,33 +24,33 @@ struct KeyCode {
 
 // Keys that give a code of their own rather than text.
 constexpr std::array kKeyCodes = {
-    KeyCode{SDLK_RETURN, 0x0D},
-    KeyCode{SDLK_KP_ENTER, 0x0D},
-    KeyCode{SDLK_ESCAPE, kEscape},
-    KeyCode{SDLK_BACKSPACE, 0x08},
-    KeyCode{SDLK_TAB, 0x09},
-    KeyCode{SDLK_LEFT, kExtendedKey | 0x4B},
-    KeyCode{SDLK_RIGHT, kExtendedKey | 0x4D},
-    KeyCode{SDLK_UP, kExtendedKey | 0x48},
-    KeyCode{SDLK_DOWN, kExtendedKey | 0x50},
-    KeyCode{SDLK_HOME, kExtendedKey | 0x47},
-    KeyCode{SDLK_END, kExtendedKey | 0x4F},
-    KeyCode{SDLK_PAGEUP, kExtendedKey | 0x49},
-    KeyCode{SDLK_PAGEDOWN, kExtendedKey | 0x51},
-    KeyCode{SDLK_INSERT, kExtendedKey | 0x52},
-    KeyCode{SDLK_DELETE, kExtendedKey | 0x53},
-    KeyCode{SDLK_F1, kExtendedKey | 0x3B},
-    KeyCode{SDLK_F2, kExtendedKey | 0x3C},
-    KeyCode{SDLK_F3, kExtendedKey | 0x3D},
-    KeyCode{SDLK_F4, kExtendedKey | 0x3E},
-    KeyCode{SDLK_F5, kExtendedKey | 0x3F},
-    KeyCode{SDLK_F6, kExtendedKey | 0x40},
-    KeyCode{SDLK_F7, kExtendedKey | 0x41},
-    KeyCode{SDLK_F8, kExtendedKey | 0x42},
-    KeyCode{SDLK_F9, kExtendedKey | 0x43},
-    KeyCode{SDLK_F10, kExtendedKey | 0x44},
-    KeyCode{SDLK_F11, kExtendedKey | 0x85},
-    KeyCode{SDLK_F12, kExtendedKey | 0x86},
+    KeyCode{SDLK_RETURN, kKeyEnter},
+    KeyCode{SDLK_KP_ENTER, kKeyEnter},
+    KeyCode{SDLK_ESCAPE, kKeyEscape},
+    KeyCode{SDLK_BACKSPACE, '\b'},
+    KeyCode{SDLK_TAB, '\t'},
+    KeyCode{SDLK_LEFT, ExtendedKey(ScanCode::kLeft)},
+    KeyCode{SDLK_RIGHT, ExtendedKey(ScanCode::kRight)},
+    KeyCode{SDLK_UP, ExtendedKey(ScanCode::kUp)},
+    KeyCode{SDLK_DOWN, ExtendedKey(ScanCode::kDown)},
+    KeyCode{SDLK_HOME, ExtendedKey(ScanCode::kHome)},
+    KeyCode{SDLK_END, ExtendedKey(ScanCode::kEnd)},
+    KeyCode{SDLK_PAGEUP, ExtendedKey(ScanCode::kPageUp)},
+    KeyCode{SDLK_PAGEDOWN, ExtendedKey(ScanCode::kPageDown)},
+    KeyCode{SDLK_INSERT, ExtendedKey(ScanCode::kInsert)},
+    KeyCode{SDLK_DELETE, ExtendedKey(ScanCode::kDelete)},
+    KeyCode{SDLK_F1, ExtendedKey(ScanCode::kF1)},
+    KeyCode{SDLK_F2, ExtendedKey(ScanCode::kF2)},
+    KeyCode{SDLK_F3, ExtendedKey(ScanCode::kF3)},
+    KeyCode{SDLK_F4, ExtendedKey(ScanCode::kF4)},
+    KeyCode{SDLK_F5, ExtendedKey(ScanCode::kF5)},
+    KeyCode{SDLK_F6, ExtendedKey(ScanCode::kF6)},
+    KeyCode{SDLK_F7, ExtendedKey(ScanCode::kF7)},
+    KeyCode{SDLK_F8, ExtendedKey(ScanCode::kF8)},
+    KeyCode{SDLK_F9, ExtendedKey(ScanCode::kF9)},
+    KeyCode{SDLK_F10, ExtendedKey(ScanCode::kF10)},
+    KeyCode{SDLK_F11, ExtendedKey(ScanCode::kF11)},
+    KeyCode{SDLK_F12, ExtendedKey(ScanCode::kF12)},
 };
 
 struct Window {
@@ -97,12 +92,12 @@ int CharacterCodeOf(const char* text) {
 // The largest 4:3 rectangle centred in the output; the rest stays black.
 SDL_Rect PictureArea(int output_width, int output_height) {
     SDL_Rect area;
-    if (output_width * kPictureHeight > output_height * kPictureWidth) {
+    if (output_width * kScreenRows > output_height * kScreenColumns) {
         area.h = output_height;
-        area.w = output_height * kPictureWidth / kPictureHeight;
+        area.w = output_height * kScreenColumns / kScreenRows;
     } else {
         area.w = output_width;
-        area.h = output_width * kPictureHeight / kPictureWidth;
+        area.h = output_width * kScreenRows / kScreenColumns;
     }
     area.x = (output_width - area.w) / 2;
     area.y = (output_height - area.h) / 2;
@@ -172,8 +167,8 @@ int OpenWindow() {
     // window manager carries out the full-screen request.
     SDL_DisplayMode desktop = {};
     if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) {
-        desktop.w = kPictureWidth;
-        desktop.h = kPictureHeight;
+        desktop.w = kScreenColumns;
+        desktop.h = kScreenRows;
     }
     g_window.window = SDL_CreateWindow("HOISTMAR", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                        desktop.w, desktop.h,
@@ -181,8 +176,8 @@ int OpenWindow() {
     if (g_window.window != nullptr) g_window.renderer = SDL_CreateRenderer(g_window.window, -1, 0);
     if (g_window.renderer != nullptr) {
         g_window.texture = SDL_CreateTexture(g_window.renderer, SDL_PIXELFORMAT_RGB888,
-                                             SDL_TEXTUREACCESS_STREAMING, kPictureWidth,
-                                             kPictureHeight);
+                                             SDL_TEXTUREACCESS_STREAMING, kScreenColumns,
+                                             kScreenRows);
     }
     if (g_window.texture == nullptr) {
         CloseWindow();
@@ -196,7 +191,7 @@ int OpenWindow() {
 
 // SDL_PIXELFORMAT_RGB888 is 32 bits a pixel, 0x00RRGGBB: the picture's own layout.
 void PresentPicture(const uint32_t* pixels) {
-    SDL_UpdateTexture(g_window.texture, nullptr, pixels, kPictureWidth * sizeof(uint32_t));
+    SDL_UpdateTexture(g_window.texture, nullptr, pixels, kScreenColumns * sizeof(uint32_t));
     g_window.has_picture = true;
     Repaint();
 }
@@ -206,9 +201,9 @@ int ReadKey() {
     while (SDL_WaitEvent(&event)) {
         switch (event.type) {
             case SDL_QUIT:
-                return kEscape;
+                return kKeyEscape;
             case SDL_WINDOWEVENT:
-                if (event.window.event == SDL_WINDOWEVENT_CLOSE) return kEscape;
+                if (event.window.event == SDL_WINDOWEVENT_CLOSE) return kKeyEscape;
                 if (NeedsRepaint(event.window)) Repaint();
                 break;
             case SDL_RENDER_TARGETS_RESET:
@@ -225,7 +220,7 @@ int ReadKey() {
                 break;
         }
     }
-    return kEscape;  // the event queue failed: nothing more can be shown
+    return kKeyEscape;  // the event queue failed: nothing more can be shown
 }
 
 constexpr HoistmarSink kWindowSink = {

@@ -1,7 +1,7 @@
 #!/bin/bash
 # The key maps of the sinks, through real key presses: each row of a table is pressed and
-# hoistmar-key-echo must read the PC code of the row (a character code, or 0x100 | the
-# scan code of an extended key). Terminal keys are pressed with tmux send-keys (tmux's own
+# hoistmar-key-echo must read the key of the row (a character code in hex, or the name of
+# an extended key's scan code). Terminal keys are pressed with tmux send-keys (tmux's own
 # xterm encodings, and raw bytes for the other encodings a terminal may send); window keys
 # with xdotool under Xvfb.
 # Usage: keys.sh terminal|window KEY_ECHO MODULE
@@ -11,22 +11,22 @@ readonly SINK=$1 KEY_ECHO=$2 MODULE=$3
 readonly LOG=$WORK_DIR/keys.log
 
 terminal_keys=(
-    # tmux key, or hex bytes    code
-    "Left                       0x14b"
-    "Right                      0x14d"
-    "Up                         0x148"
-    "Down                       0x150"
-    "Home                       0x147"
-    "End                        0x14f"
-    "PPage                      0x149"
-    "NPage                      0x151"
-    "IC                         0x152"
-    "DC                         0x153"
-    "F1                         0x13b"
-    "F2                         0x13c"
-    "F5                         0x13f"
-    "F6                         0x140"
-    "F10                        0x144"
+    # tmux key, or hex bytes    key read
+    "Left                       Left"
+    "Right                      Right"
+    "Up                         Up"
+    "Down                       Down"
+    "Home                       Home"
+    "End                        End"
+    "PPage                      PageUp"
+    "NPage                      PageDown"
+    "IC                         Insert"
+    "DC                         Delete"
+    "F1                         F1"
+    "F2                         F2"
+    "F5                         F5"
+    "F6                         F6"
+    "F10                        F10"
     "Enter                      0xd"
     "C-j                        0xd"
     "Escape                     0x1b"
@@ -37,33 +37,33 @@ terminal_keys=(
     "A                          0x41"
     "C-a                        0x1"
     "C-z                        0x1a"
-    "hex:1b4f41                 0x148"
-    "hex:1b4f50                 0x13b"
-    "hex:1b5b5b41               0x13b"
-    "hex:1b5b5b45               0x13f"
-    "hex:1b5b313b3544           0x14b"
-    "hex:1b5b377e               0x147"
-    "hex:1b5b387e               0x14f"
+    "hex:1b4f41                 Up"
+    "hex:1b4f50                 F1"
+    "hex:1b5b5b41               F1"
+    "hex:1b5b5b45               F5"
+    "hex:1b5b313b3544           Left"
+    "hex:1b5b377e               Home"
+    "hex:1b5b387e               End"
     "hex:c3a9                   0xe9"
     "hex:1b5b39397e             -"
     "hex:7e                     0x7e"
 )
 
 window_keys=(
-    # xdotool key               code
-    "Left                       0x14b"
-    "Right                      0x14d"
-    "Up                         0x148"
-    "Down                       0x150"
-    "Home                       0x147"
-    "End                        0x14f"
-    "Prior                      0x149"
-    "Next                       0x151"
-    "Insert                     0x152"
-    "Delete                     0x153"
-    "F1                         0x13b"
-    "F2                         0x13c"
-    "F10                        0x144"
+    # xdotool key               key read
+    "Left                       Left"
+    "Right                      Right"
+    "Up                         Up"
+    "Down                       Down"
+    "Home                       Home"
+    "End                        End"
+    "Prior                      PageUp"
+    "Next                       PageDown"
+    "Insert                     Insert"
+    "Delete                     Delete"
+    "F1                         F1"
+    "F2                         F2"
+    "F10                        F10"
     "Return                     0xd"
     "KP_Enter                   0xd"
     "Escape                     0x1b"
@@ -109,7 +109,7 @@ case $SINK in
 esac
 eventually grep -q ready "$LOG" 2>/dev/null || fail "hoistmar-key-echo did not start"
 
-# A key whose code is "-" gives none: the next row's key must be the next code read.
+# A key read as "-" gives none: the next row's key must be the next code read.
 expected=()
 for row in "${table[@]}"; do
     read -r key code <<<"$row"

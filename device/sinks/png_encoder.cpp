@@ -1,0 +1,130 @@
+// The PNG encoder: IHDR colour type 3, bit depth 8 (one byte an index, whatever the
+// palette's size), no interlace, libpng's default compression and filters; PLTE with the
+// picture's colours; each row enlarged by repeating every pixel `scale` times, and written
+// `scale` times.
+//
+// libpng reports errors by longjmp: the function that calls setjmp holds only plain
+// pointers, and every buffer it uses belongs to its caller. The write function's failure
+// becomes png_error in the C callback, so that no C++ frame is jumped over.
+#include "device/sinks/png_encoder.h"
+
+#include <png.h>
+
+#include <csetjmp>
+#include <cstdio>
+#include <new>
+
+namespace {
+
+constexpr int kBitDepth = 8;
+constexpr char kInvalidPicture[] = "invalid picture";
+constexpr char kWriteFailed[] = "write failed";
+constexpr char kOutOfMemory[] = "out of memory";
+
+struct PngFailure {
+    char message[200];
+};
+
+struct PngOutput {
+    PngWriteFunction write;
+    void* context;
+};
+
+// What one encoding needs, all of it owned by EncodePng.
+struct Encoding {
+    const IndexedPicture* picture;
+    const png_color* palette;
+    int scale;
+    uint8_t* row;  // width * scale bytes
+    PngOutput* output;
+    PngFailure* failure;
+};
+
+PngStatus Failed(const char* reason) { return PngStatus{false, reason}; }
+
+[[noreturn]] void OnPngError(png_structp png, png_const_charp message) {
+    auto* failure = static_cast<PngFailure*>(png_get_error_ptr(png));
+    std::snprintf(failure->message, sizeof failure->message, "%s", message);
+    png_longjmp(png, 1);
+}
+
+void OnPngWarning(png_structp /*png*/, png_const_charp /*message*/) {}
+
+void WriteThroughOutput(png_structp png, png_bytep data, size_t length) {
+    auto* output = static_cast<PngOutput*>(png_get_io_ptr(png));
+    if (!output->write(output->context, data, length)) png_error(png, kWriteFailed);
+}
+
+void FlushNothing(png_structp /*png*/) {}
+
+// False with the failure's message filled in when libpng gives up.
+bool EncodeRows(const Encoding& encoding) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, encoding.failure, OnPngError, OnPngWarning);
+    if (png == nullptr) {
+        std::snprintf(encoding.failure->message, sizeof encoding.failure->message, "%s", kOutOfMemory);
+        return false;
+    }
+    png_infop info = png_create_info_struct(png);
+    if (info == nullptr || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    const IndexedPicture& picture = *encoding.picture;
+    const int scale = encoding.scale;
+    const int out_width = picture.width * scale;
+    const int out_height = picture.height * scale;
+    png_set_write_fn(png, encoding.output, WriteThroughOutput, FlushNothing);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(out_width), static_cast<png_uint_32>(out_height), kBitDepth,
+                 PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_PLTE(png, info, encoding.palette, static_cast<int>(picture.palette.size()));
+    png_write_info(png, info);
+    for (int y = 0; y < picture.height; ++y) {
+        const uint8_t* source = picture.indices.data() + static_cast<size_t>(y) * picture.width;
+        for (int x = 0; x < out_width; ++x) encoding.row[x] = source[x / scale];
+        for (int repeat = 0; repeat < scale; ++repeat) png_write_row(png, encoding.row);
+    }
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+bool AppendToBytes(void* context, const uint8_t* data, size_t size) {
+    auto* bytes = static_cast<std::vector<uint8_t>*>(context);
+    try {
+        bytes->insert(bytes->end(), data, data + size);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+PngStatus CheckPngInput(const IndexedPicture& picture, int scale) {
+    const bool valid = picture.width > 0 && picture.height > 0 &&
+                       picture.indices.size() == static_cast<size_t>(picture.width) * picture.height &&
+                       !picture.palette.empty() && picture.palette.size() <= kPngPaletteLimit &&
+                       scale >= kMinimumPngScale && scale <= kMaximumPngScale;
+    return valid ? PngStatus{} : Failed(kInvalidPicture);
+}
+
+PngStatus EncodePng(const IndexedPicture& picture, int scale, PngWriteFunction write, void* context) {
+    PngStatus status = CheckPngInput(picture, scale);
+    if (!status.ok) return status;
+    png_color colours[kPngPaletteLimit];
+    for (size_t i = 0; i < picture.palette.size(); ++i) {
+        const uint32_t colour = picture.palette[i];
+        colours[i] = png_color{static_cast<png_byte>(colour >> 16), static_cast<png_byte>(colour >> 8),
+                               static_cast<png_byte>(colour)};
+    }
+    std::vector<uint8_t> row(static_cast<size_t>(picture.width) * scale);
+    PngOutput output{write, context};
+    PngFailure failure{};
+    const Encoding encoding{&picture, colours, scale, row.data(), &output, &failure};
+    if (!EncodeRows(encoding)) status = Failed(failure.message);
+    return status;
+}
+
+PngStatus EncodePngInMemory(const IndexedPicture& picture, std::vector<uint8_t>* bytes) {
+    return EncodePng(picture, kMinimumPngScale, AppendToBytes, bytes);
+}

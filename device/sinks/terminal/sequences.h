@@ -1,0 +1,38 @@
+// The control sequences the terminal sink sends, named in one place: ECMA-48 and the
+// xterm control sequences, kitty's graphics protocol and iTerm2's inline images.
+//
+//   CSI  ESC [   a control sequence: parameters, then a final byte (ECMA-48 5.4)
+//   APC  ESC _   an application program command, ended by ST (ESC \): kitty's graphics
+//   OSC  ESC ]   an operating system command, ended by BEL: iTerm2's images
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// CSI ? 1049 h enters the alternate screen, CSI ? 25 l hides the cursor.
+inline constexpr std::string_view kEnterPictureScreen = "\x1b[?1049h\x1b[?25l";
+// CSI 0 m resets the colours, CSI ? 25 h shows the cursor, CSI ? 1049 l leaves the
+// alternate screen.
+inline constexpr std::string_view kLeavePictureScreen = "\x1b[0m\x1b[?25h\x1b[?1049l";
+// CSI 0 m, then CSI 2 J clears the screen in the default colours.
+inline constexpr std::string_view kClearScreen = "\x1b[0m\x1b[2J";
+
+// SGR, CSI parameters m (ECMA-48 8.3.117), with parameters separated by ';'.
+inline constexpr std::string_view kSelectGraphicRendition = "\x1b[";
+inline constexpr char kSelectGraphicRenditionEnd = 'm';
+inline constexpr char kParameterSeparator = ';';
+
+// CSI row ; column H moves the cursor; both count from 1, row and column from 0.
+inline std::string CursorTo(int row, int column) {
+    return "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H";
+}
+
+// kitty: APC G keys ; payload ST.
+inline constexpr std::string_view kKittyCommandStart = "\x1b_G";
+inline constexpr std::string_view kKittyCommandEnd = "\x1b\\";
+// APC G a=d ST deletes the images on the screen.
+inline constexpr std::string_view kKittyDeleteImages = "\x1b_Ga=d\x1b\\";
+
+// iTerm2: OSC 1337 ; File= arguments : base64 BEL.
+inline constexpr std::string_view kIterm2FileStart = "\x1b]1337;File=";
+inline constexpr std::string_view kIterm2FileEnd = "\a";
