@@ -15,9 +15,9 @@ if(NOT TARGET hoistmar_image)
   return()
 endif()
 
-foreach(name png golden)
-  hoistmar_device_test(${name} hoistmar_device hoistmar_image)
-endforeach()
+# The PNG test reads headers with libpng itself.
+hoistmar_device_test(png hoistmar_device hoistmar_image PNG::PNG)
+hoistmar_device_test(golden hoistmar_device hoistmar_image)
 
 # The golden images are compared as golden.cmake says.
 target_link_libraries(device_golden_test PRIVATE hoistmar_golden_image)

@@ -1,16 +1,20 @@
-// The PNG image sink: the screen written as an indexed PNG and read back, scaling, and
-// files written whole or not at all.
+// The PNG encoder and the image sink: the screen written as an indexed PNG and read back,
+// scaling, the same bytes in memory as in a file, what the encoder refuses, and files
+// written whole or not at all.
 #include <gtest/gtest.h>
 #include <png.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "device/adapter.h"
 #include "device/bgi.h"
 #include "device/bgi_internal.h"
+#include "device/sinks/png_encoder.h"
 #include "device/sinks/png_image.h"
 
 namespace {
@@ -20,22 +24,22 @@ namespace fs = std::filesystem;
 class PngTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder_ = fs::temp_directory_path() /
+        folder = fs::temp_directory_path() /
                   ("hoistmar_png_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
+        fs::remove_all(folder);
+        fs::create_directories(folder);
         ResetAdapter();
         ResetDrawingState();
     }
-    void TearDown() override { fs::remove_all(folder_); }
+    void TearDown() override { fs::remove_all(folder); }
 
-    std::string Path(const char* name) const { return (folder_ / name).string(); }
-    std::vector<std::string> FolderContents() const {
+    std::string pathOf(const char* name) const { return (folder / name).string(); }
+    std::vector<std::string> folderContents() const {
         std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder_)) names.push_back(entry.path().filename().string());
+        for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
         return names;
     }
-    fs::path folder_;
+    fs::path folder;
 };
 
 // Colour type and bit depth from the file's header.
@@ -56,12 +60,12 @@ void ReadHeader(const std::string& path, int* colour_type, int* bit_depth, int* 
 }
 
 TEST_F(PngTest, ScreenIsWrittenAsEightBitIndexedAndReadsBackExactly) {
-    for (int slot = 0; slot < 16; ++slot) {
+    for (int slot = 0; slot < kSlotCount; ++slot) {
         setfillstyle(SOLID_FILL, slot);
-        bar(slot * 40, 0, slot * 40 + 39, 479);
+        bar(slot * 40, 0, slot * 40 + 39, kScreenRows - 1);
     }
     setrgbpalette(20, 1, 30, 60);  // slot 6 shows register 20
-    const std::string path = Path("screen.png");
+    const std::string path = pathOf("screen.png");
     const PngStatus status = WriteScreenPng(path, 1);
     ASSERT_TRUE(status.ok) << status.error;
 
@@ -69,13 +73,13 @@ TEST_F(PngTest, ScreenIsWrittenAsEightBitIndexedAndReadsBackExactly) {
     ReadHeader(path, &colour_type, &bit_depth, &entries);
     EXPECT_EQ(colour_type, PNG_COLOR_TYPE_PALETTE);
     EXPECT_EQ(bit_depth, 8);
-    EXPECT_EQ(entries, 16);
+    EXPECT_EQ(entries, kSlotCount);
 
     PngPicture picture;
     ASSERT_TRUE(ReadPng(path, &picture).ok);
-    ASSERT_EQ(picture.width, 640);
-    ASSERT_EQ(picture.height, 480);
-    std::vector<uint32_t> expected(640 * 480);
+    ASSERT_EQ(picture.width, kScreenColumns);
+    ASSERT_EQ(picture.height, kScreenRows);
+    std::vector<uint32_t> expected(kScreenPixels);
     PresentXRGB(expected.data());
     EXPECT_EQ(picture.pixels, expected);
     EXPECT_EQ(picture.pixels[6 * 40], 0x0479F3u);  // 1 -> 0x04, 30 -> 0x79, 60 -> 0xF3
@@ -84,55 +88,114 @@ TEST_F(PngTest, ScreenIsWrittenAsEightBitIndexedAndReadsBackExactly) {
 TEST_F(PngTest, ScaleRepeatsEveryPixelNTimesEachWay) {
     setfillstyle(SOLID_FILL, 12);
     bar(3, 2, 3, 2);
-    const std::string path = Path("scaled.png");
+    const std::string path = pathOf("scaled.png");
     ASSERT_TRUE(WriteScreenPng(path, 3).ok);
     PngPicture picture;
     ASSERT_TRUE(ReadPng(path, &picture).ok);
-    ASSERT_EQ(picture.width, 1920);
-    ASSERT_EQ(picture.height, 1440);
+    ASSERT_EQ(picture.width, 3 * kScreenColumns);
+    ASSERT_EQ(picture.height, 3 * kScreenRows);
     for (int y = 0; y < 12; ++y) {
         for (int x = 0; x < 15; ++x) {
             const bool lit = x / 3 == 3 && y / 3 == 2;
-            EXPECT_EQ(picture.pixels[y * 1920 + x], lit ? SlotColour(12) : 0u) << x << "," << y;
+            EXPECT_EQ(picture.pixels[y * 3 * kScreenColumns + x], lit ? SlotColour(12) : 0u) << x << "," << y;
         }
     }
 }
 
 TEST_F(PngTest, ScalesOutsideOneToEightAreRefused) {
-    EXPECT_FALSE(WriteScreenPng(Path("zero.png"), 0).ok);
-    EXPECT_FALSE(WriteScreenPng(Path("nine.png"), 9).ok);
-    EXPECT_TRUE(FolderContents().empty());
+    EXPECT_FALSE(WriteScreenPng(pathOf("zero.png"), 0).ok);
+    EXPECT_FALSE(WriteScreenPng(pathOf("nine.png"), 9).ok);
+    EXPECT_TRUE(folderContents().empty());
+}
+
+std::vector<uint8_t> FileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST_F(PngTest, MemoryGetsTheBytesAFileGets) {
+    setfillstyle(SOLID_FILL, 5);
+    bar(100, 50, 300, 200);
+    const std::string path = pathOf("screen.png");
+    ASSERT_TRUE(WriteScreenPng(path, 1).ok);
+    std::vector<uint8_t> in_memory;
+    ASSERT_TRUE(EncodePngInMemory(ScreenPicture(), &in_memory).ok);
+    EXPECT_EQ(in_memory, FileBytes(path));
+}
+
+TEST_F(PngTest, AWriteFunctionThatFailsStopsTheEncoding) {
+    int calls = 0;
+    auto refuse = [](void* context, const uint8_t*, size_t) {
+        ++*static_cast<int*>(context);
+        return false;
+    };
+    const PngStatus status = EncodePng(ScreenPicture(), 1, refuse, &calls);
+    EXPECT_FALSE(status.ok);
+    EXPECT_EQ(status.error, "write failed");
+    EXPECT_EQ(calls, 1) << "nothing more is written after a refusal";
+}
+
+TEST_F(PngTest, PicturesThatCannotBeEncodedAreRefused) {
+    const IndexedPicture one_pixel{1, 1, {0}, {0xFFFFFF}};
+    struct Case {
+        const char* what;
+        IndexedPicture picture;
+        int scale;
+        bool ok;
+    } cases[] = {
+        {"one pixel", one_pixel, 1, true},
+        {"no pixels", {0, 0, {}, {0xFFFFFF}}, 1, false},
+        {"fewer indices than pixels", {2, 1, {0}, {0xFFFFFF}}, 1, false},
+        {"no colours", {1, 1, {0}, {}}, 1, false},
+        {"a full palette", {1, 1, {0}, std::vector<uint32_t>(kPngPaletteLimit)}, 1, true},
+        {"more colours than a palette holds", {1, 1, {0}, std::vector<uint32_t>(kPngPaletteLimit + 1)}, 1, false},
+        {"scale 8", one_pixel, kMaximumPngScale, true},
+        {"scale 0", one_pixel, kMinimumPngScale - 1, false},
+        {"scale 9", one_pixel, kMaximumPngScale + 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint8_t> bytes;
+        const PngStatus status = EncodePng(c.picture, c.scale, [](void* context, const uint8_t* data, size_t size) {
+            auto* out = static_cast<std::vector<uint8_t>*>(context);
+            out->insert(out->end(), data, data + size);
+            return true;
+        }, &bytes);
+        EXPECT_EQ(status.ok, c.ok);
+        EXPECT_EQ(status.error, c.ok ? "" : "invalid picture");
+        EXPECT_EQ(bytes.empty(), !c.ok) << "a refused picture writes nothing";
+    }
 }
 
 TEST_F(PngTest, AWriteLeavesOnlyTheFinishedFile) {
-    const std::string path = Path("whole.png");
+    const std::string path = pathOf("whole.png");
     ASSERT_TRUE(WriteScreenPng(path, 1).ok);
     ASSERT_TRUE(WriteScreenPng(path, 2).ok) << "an existing file is replaced";
-    EXPECT_EQ(FolderContents(), std::vector<std::string>{"whole.png"});
+    EXPECT_EQ(folderContents(), std::vector<std::string>{"whole.png"});
     PngPicture picture;
     ASSERT_TRUE(ReadPng(path, &picture).ok);
-    EXPECT_EQ(picture.width, 1280);
+    EXPECT_EQ(picture.width, 2 * kScreenColumns);
 }
 
 TEST_F(PngTest, AFolderThatCannotBeWrittenGivesTheReason) {
-    const PngStatus missing = WriteScreenPng(Path("no/such/folder.png"), 1);
+    const PngStatus missing = WriteScreenPng(pathOf("no/such/folder.png"), 1);
     EXPECT_FALSE(missing.ok);
     EXPECT_EQ(missing.error, "No such file or directory");
 
-    ASSERT_TRUE(WriteScreenPng(Path("file.png"), 1).ok);
-    const PngStatus not_a_folder = WriteScreenPng(Path("file.png/inside.png"), 1);
+    ASSERT_TRUE(WriteScreenPng(pathOf("file.png"), 1).ok);
+    const PngStatus not_a_folder = WriteScreenPng(pathOf("file.png/inside.png"), 1);
     EXPECT_FALSE(not_a_folder.ok);
     EXPECT_EQ(not_a_folder.error, "Not a directory");
-    EXPECT_EQ(FolderContents(), std::vector<std::string>{"file.png"});
+    EXPECT_EQ(folderContents(), std::vector<std::string>{"file.png"});
 }
 
 TEST_F(PngTest, ReadingAMissingOrBrokenFileFails) {
     PngPicture picture;
-    EXPECT_FALSE(ReadPng(Path("missing.png"), &picture).ok);
-    std::FILE* f = std::fopen(Path("broken.png").c_str(), "wb");
+    EXPECT_FALSE(ReadPng(pathOf("missing.png"), &picture).ok);
+    std::FILE* f = std::fopen(pathOf("broken.png").c_str(), "wb");
     std::fputs("not a png", f);
     std::fclose(f);
-    EXPECT_FALSE(ReadPng(Path("broken.png"), &picture).ok);
+    EXPECT_FALSE(ReadPng(pathOf("broken.png"), &picture).ok);
 }
 
 }  // namespace

@@ -31,15 +31,15 @@ struct ShotRun {
 class ShotTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder_ = fs::temp_directory_path() /
+        folder = fs::temp_directory_path() /
                   ("hoistmar_shot_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
+        fs::remove_all(folder);
+        fs::create_directories(folder);
     }
-    void TearDown() override { fs::remove_all(folder_); }
+    void TearDown() override { fs::remove_all(folder); }
 
-    ShotRun Shot(const std::string& arguments) const {
-        const fs::path errors = folder_ / "stderr.txt";
+    ShotRun shot(const std::string& arguments) const {
+        const fs::path errors = folder / "stderr.txt";
         const std::string command = std::string(HOISTMAR_SHOT) + " " + arguments + " >/dev/null 2>" + errors.string();
         const int raw = std::system(command.c_str());
         std::ifstream in(errors);
@@ -48,11 +48,11 @@ protected:
         fs::remove(errors);
         return ShotRun{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, text.str()};
     }
-    std::string Out() const { return "--out " + folder_.string(); }
-    size_t FileCount() const {
-        return static_cast<size_t>(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()));
+    std::string outOption() const { return "--out " + folder.string(); }
+    size_t fileCount() const {
+        return static_cast<size_t>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
     }
-    fs::path folder_;
+    fs::path folder;
 };
 
 // The screen after painting `keys` in order in this process, as the tool should see it.
@@ -64,7 +64,7 @@ std::vector<uint32_t> PaintInProcess(const std::vector<const char*>& keys, bool 
             if (PRIDE_FLAGS[i]->match(key)) ShowFlag(PRIDE_FLAGS[i], title);
         }
     }
-    std::vector<uint32_t> picture(640 * 480);
+    std::vector<uint32_t> picture(kScreenPixels);
     PresentXRGB(picture.data());
     closegraph();
     UseSink(nullptr);
@@ -72,65 +72,67 @@ std::vector<uint32_t> PaintInProcess(const std::vector<const char*>& keys, bool 
 }
 
 TEST_F(ShotTest, UnknownNamesAreAllNamedAndNothingIsDrawn) {
-    const ShotRun run = Shot(Out() + " trans no-such-flag bisexual also-missing");
+    const ShotRun run = shot(outOption() + " trans no-such-flag bisexual also-missing");
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.errors, "hoistmar-shot: unknown flag: no-such-flag\nhoistmar-shot: unknown flag: also-missing\n");
-    EXPECT_EQ(FileCount(), 0u) << "names are checked before anything is drawn";
+    EXPECT_EQ(fileCount(), 0u) << "names are checked before anything is drawn";
 }
 
 TEST_F(ShotTest, BadOptionsGiveTheUsageLine) {
     constexpr const char* kBad[] = {"--scale 0 trans", "--scale 9 trans", "--scale x trans", "--bogus trans",
                                     "--out", "", "--title"};
     for (const char* arguments : kBad) {
-        const ShotRun run = Shot(Out() + " " + arguments);
+        const ShotRun run = shot(outOption() + " " + arguments);
         EXPECT_EQ(run.status, 2) << arguments;
         EXPECT_EQ(run.errors, "usage: hoistmar-shot [--title] [--scale N] [--out DIR] NAME...\n") << arguments;
     }
-    EXPECT_EQ(FileCount(), 0u);
+    EXPECT_EQ(fileCount(), 0u);
 }
 
 TEST_F(ShotTest, AFolderThatCannotBeWrittenGetsOneLine) {
-    const std::string missing = (folder_ / "missing").string();
-    const ShotRun run = Shot("--out " + missing + " trans");
+    const std::string missing = (folder / "missing").string();
+    const ShotRun run = shot("--out " + missing + " trans");
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.errors, "hoistmar-shot: cannot write " + missing + "/trans.png: No such file or directory\n");
 }
 
 TEST_F(ShotTest, ScaledFileIsTheFlagEnlarged) {
-    ASSERT_EQ(Shot(Out() + " --scale 2 TRANS").status, 0) << "names match ignoring case";
+    ASSERT_EQ(shot(outOption() + " --scale 2 TRANS").status, 0) << "names match ignoring case";
     PngPicture picture;
-    ASSERT_TRUE(ReadPng((folder_ / "trans.png").string(), &picture).ok);
-    ASSERT_EQ(picture.width, 1280);
-    ASSERT_EQ(picture.height, 960);
+    ASSERT_TRUE(ReadPng((folder / "trans.png").string(), &picture).ok);
+    constexpr int kScale = 2;
+    ASSERT_EQ(picture.width, kScale * kScreenColumns);
+    ASSERT_EQ(picture.height, kScale * kScreenRows);
     const std::vector<uint32_t> expected = PaintInProcess({"trans"}, false);
-    for (int y = 0; y < 960; ++y) {
-        for (int x = 0; x < 1280; ++x) {
-            ASSERT_EQ(picture.pixels[y * 1280 + x], expected[(y / 2) * 640 + x / 2]) << x << "," << y;
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            ASSERT_EQ(picture.pixels[y * picture.width + x], expected[(y / kScale) * kScreenColumns + x / kScale])
+                << x << "," << y;
         }
     }
 }
 
 TEST_F(ShotTest, FlagsArePaintedInOrderOnOneScreenWithTheirTitles) {
     // An alias (of "ps/2"), a picture flag loading all 16 registers, then a stripe flag.
-    ASSERT_EQ(Shot(Out() + " --title ps2 crab-pride bisexual").status, 0);
+    ASSERT_EQ(shot(outOption() + " --title ps2 crab-pride bisexual").status, 0);
     PngPicture last;
-    ASSERT_TRUE(ReadPng((folder_ / "bisexual.png").string(), &last).ok);
+    ASSERT_TRUE(ReadPng((folder / "bisexual.png").string(), &last).ok);
     EXPECT_EQ(last.pixels, PaintInProcess({"ps2", "crab-pride", "bisexual"}, true));
     PngPicture first;
-    ASSERT_TRUE(ReadPng((folder_ / "ps_2.png").string(), &first).ok);
+    ASSERT_TRUE(ReadPng((folder / "ps_2.png").string(), &first).ok);
     EXPECT_EQ(first.pixels, PaintInProcess({"ps2"}, true));
-    EXPECT_EQ(FileCount(), 3u);
+    EXPECT_EQ(fileCount(), 3u);
 }
 
 TEST_F(ShotTest, AllWritesTheWholeCatalogueWithSlashesReplaced) {
-    ASSERT_EQ(Shot(Out() + " all").status, 0);
-    EXPECT_EQ(FileCount(), static_cast<size_t>(kFlagCount));
+    ASSERT_EQ(shot(outOption() + " all").status, 0);
+    EXPECT_EQ(fileCount(), static_cast<size_t>(kFlagCount));
     for (int i = 0; PRIDE_FLAGS[i] != nullptr; ++i) {
         std::string file = PRIDE_FLAGS[i]->shortname;
         for (char& c : file) c = c == '/' ? '_' : c;
-        EXPECT_TRUE(fs::exists(folder_ / (file + ".png"))) << file;
+        EXPECT_TRUE(fs::exists(folder / (file + ".png"))) << file;
     }
-    EXPECT_TRUE(fs::exists(folder_ / "ps_2.png"));
+    EXPECT_TRUE(fs::exists(folder / "ps_2.png"));
 }
 
 }  // namespace

@@ -34,3 +34,9 @@ if(TARGET hoistmar-sink-terminal)
       $<TARGET_FILE:hoistmar-shot>)
   endif()
 endif()
+
+# The terminal sink's pure parts, without a terminal: key decoding, layout, cells, base64,
+# the kitty and iTerm2 images.
+add_executable(terminal_parts_test terminal_keys_test.cpp terminal_output_test.cpp)
+target_link_libraries(terminal_parts_test PRIVATE hoistmar_terminal_parts GTest::gtest_main)
+gtest_discover_tests(terminal_parts_test)
