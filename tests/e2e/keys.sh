@@ -10,28 +10,34 @@ source "$(dirname "$0")/common.sh"
 readonly SINK=$1 KEY_ECHO=$2 MODULE=$3
 readonly LOG=$WORK_DIR/keys.log
 
-terminal_keys=(
-    # tmux key, or hex bytes    key read
+# Keys that tmux and xdotool name alike.
+common_keys=(
+    # key                       key read
     "Left                       Left"
     "Right                      Right"
     "Up                         Up"
     "Down                       Down"
     "Home                       Home"
     "End                        End"
+    "F1                         F1"
+    "F2                         F2"
+    "F10                        F10"
+    "Escape                     0x1b"
+    "Tab                        0x9"
+)
+
+terminal_keys=(
+    "${common_keys[@]}"
+    # tmux key, or hex bytes    key read
     "PPage                      PageUp"
     "NPage                      PageDown"
     "IC                         Insert"
     "DC                         Delete"
-    "F1                         F1"
-    "F2                         F2"
     "F5                         F5"
     "F6                         F6"
-    "F10                        F10"
     "Enter                      0xd"
     "C-j                        0xd"
-    "Escape                     0x1b"
     "BSpace                     0x8"
-    "Tab                        0x9"
     "Space                      0x20"
     "a                          0x61"
     "A                          0x41"
@@ -50,25 +56,15 @@ terminal_keys=(
 )
 
 window_keys=(
+    "${common_keys[@]}"
     # xdotool key               key read
-    "Left                       Left"
-    "Right                      Right"
-    "Up                         Up"
-    "Down                       Down"
-    "Home                       Home"
-    "End                        End"
     "Prior                      PageUp"
     "Next                       PageDown"
     "Insert                     Insert"
     "Delete                     Delete"
-    "F1                         F1"
-    "F2                         F2"
-    "F10                        F10"
     "Return                     0xd"
     "KP_Enter                   0xd"
-    "Escape                     0x1b"
     "BackSpace                  0x8"
-    "Tab                        0x9"
     "space                      0x20"
     "a                          0x61"
     "shift+a                    0x41"
