@@ -13,8 +13,8 @@
 //
 // getch presents the adapter's current picture to the sink, then waits for its key. An
 // extended key (ExtendedKey(scan code), device/facts.h) gives 0 now and the scan code on
-// the next call, which neither presents nor waits. Outside graphics mode there is no key source, and
-// getch answers Escape rather than wait for ever.
+// the next call, which neither presents nor waits. Outside graphics mode there is no key
+// source, and getch answers Escape rather than wait for ever.
 #include <cstdio>
 
 #include "device/adapter.h"
