@@ -13,10 +13,18 @@ function(hoistmar_e2e_test name script)
   set_tests_properties(e2e.${name} PROPERTIES LABELS e2e SKIP_RETURN_CODE 77 TIMEOUT 180)
 endfunction()
 
-hoistmar_e2e_test(modules modules.sh $<TARGET_FILE:hoistmar>
-  $<$<TARGET_EXISTS:hoistmar-sink-window>:$<TARGET_FILE:hoistmar-sink-window>>
-  $<$<TARGET_EXISTS:hoistmar-sink-terminal>:$<TARGET_FILE:hoistmar-sink-terminal>>)
-hoistmar_e2e_test(choice choice.sh $<TARGET_FILE:hoistmar>)
+# The sink modules this build has (SDL2, libchafa and libpng may be missing).
+set(HOISTMAR_BUILT_SINKS "")
+set(HOISTMAR_BUILT_SINK_MODULES "")
+foreach(sink window terminal)
+  if(TARGET hoistmar-sink-${sink})
+    list(APPEND HOISTMAR_BUILT_SINKS ${sink})
+    list(APPEND HOISTMAR_BUILT_SINK_MODULES $<TARGET_FILE:hoistmar-sink-${sink}>)
+  endif()
+endforeach()
+
+hoistmar_e2e_test(modules modules.sh $<TARGET_FILE:hoistmar> ${HOISTMAR_BUILT_SINK_MODULES})
+hoistmar_e2e_test(choice choice.sh $<TARGET_FILE:hoistmar> ${HOISTMAR_BUILT_SINKS})
 
 if(TARGET hoistmar-sink-window)
   hoistmar_e2e_test(window window.sh $<TARGET_FILE:hoistmar>)

@@ -5,10 +5,13 @@
 # system that does not answer is passed over for the terminal, HOISTMAR_DISPLAY=terminal
 # chooses the terminal although a window system answers, and without HOISTMAR_DISPLAY a
 # window system that answers is chosen over the terminal.
-# Usage: choice.sh HOISTMAR
+# Usage: choice.sh HOISTMAR [SINK...], the SINKs (window, terminal) being those built.
 set -u
 source "$(dirname "$0")/common.sh"
 readonly HOISTMAR=$1
+shift
+readonly BUILT_SINKS=" $* "
+built() { [[ $BUILT_SINKS == *" $1 "* ]]; }
 readonly NOT_DETECTED="Graphics error: Graphics hardware not detected"
 
 # An X display nobody serves.
@@ -37,6 +40,7 @@ for environment in "${no_sink_cases[@]}"; do
     [[ $(cat "$WORK_DIR/out") == "$NOT_DETECTED" ]] || fail "[$environment] printed: $(cat "$WORK_DIR/out")"
 done
 
+built terminal || { echo "SKIP: no terminal sink was built; the terminal cases did not run"; exit $SKIP_STATUS; }
 command -v tmux >/dev/null || { echo "SKIP: tmux is not installed; the terminal cases did not run"; exit $SKIP_STATUS; }
 start_tmux
 
@@ -51,6 +55,7 @@ eventually pane_shows_trans || fail "with a dead DISPLAY the terminal does not s
 in_tmux send-keys -t e2e Space
 [[ $(pane_status) == 0 ]] || fail "with a dead DISPLAY: status $(pane_status)"
 
+built window || { echo "SKIP: no window sink was built; the window cases did not run"; exit $SKIP_STATUS; }
 if ! command -v Xvfb >/dev/null || ! command -v import >/dev/null || ! command -v xdotool >/dev/null; then
     echo "SKIP: Xvfb, xdotool or imagemagick is not installed; the window cases did not run"
     exit $SKIP_STATUS
