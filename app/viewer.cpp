@@ -14,15 +14,17 @@ namespace {
 constexpr int kStartDriverFailed = 5;
 constexpr int kStartModeFailed = 1;
 
-// Where the title stands for each layout, and how it is justified there.
+// Where the title stands for each layout, and how it is justified there: centred, or
+// kTitleMargin in from the right or the left edge.
+constexpr int kTitleMargin = 20;
 struct TitlePlacement {
     int justify;
     int x;
 };
 constexpr TitlePlacement kTitlePlacement[] = {
-    {CENTER_TEXT, 320},  // LAYOUT_CENTER
-    {RIGHT_TEXT, 620},   // LAYOUT_RIGHT
-    {LEFT_TEXT, 20},     // LAYOUT_LEFT
+    {CENTER_TEXT, kScreenColumns / 2},           // LAYOUT_CENTER
+    {RIGHT_TEXT, kScreenColumns - kTitleMargin},  // LAYOUT_RIGHT
+    {LEFT_TEXT, kTitleMargin},                    // LAYOUT_LEFT
 };
 
 // Cut where the on-screen title ends: the first '.', then ',', then ':'.
