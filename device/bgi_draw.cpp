@@ -73,8 +73,6 @@
 
 namespace {
 
-constexpr int kScreenColumns = 640;
-constexpr int kScreenRows = kVisibleRows;
 constexpr int kLastColumn = kScreenColumns - 1;
 constexpr int kLastRow = kScreenRows - 1;
 constexpr int kSlotMask = 0x0F;
