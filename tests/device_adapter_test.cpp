@@ -10,6 +10,7 @@
 #include "device/adapter.h"
 #include "device/adapter_internal.h"
 #include "device/bgi.h"
+#include "device/facts.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 
 #include "device/adapter.h"
 #include "device/bgi.h"
+#include "device/facts.h"
 #include "device/bgi_internal.h"
 #include "device/png_image.h"
 
@@ -23,8 +24,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kWidth = 640;
-constexpr int kHeight = 480;
 
 void Bars() {
     for (int slot = 1; slot < 16; ++slot) {
@@ -112,23 +111,21 @@ void Stars() {
     fillpoly(10, big_at_100_130);
 }
 
-// Spokes every 15 degrees; the ends are rounded, never near a half, so they do not
-// depend on the last bit of the maths library.
+// Spokes every 15 degrees around (cx, cy); the ends are rounded, never near a half, so
+// they do not depend on the last bit of the maths library.
+void Spokes(int cx, int cy, int colour, int thickness) {
+    setcolor(colour);
+    setlinestyle(SOLID_LINE, 0, thickness);
+    for (int k = 0; k < 24; ++k) {
+        const double a = k * 3.14159265358979 / 12;
+        line(cx, cy, cx + static_cast<int>(std::lround(140 * std::cos(a))),
+             cy + static_cast<int>(std::lround(140 * std::sin(a))));
+    }
+}
+
 void Lines() {
-    setcolor(15);
-    setlinestyle(SOLID_LINE, 0, NORM_WIDTH);
-    for (int k = 0; k < 24; ++k) {
-        const double a = k * 3.14159265358979 / 12;
-        line(160, 160, 160 + static_cast<int>(std::lround(140 * std::cos(a))),
-             160 + static_cast<int>(std::lround(140 * std::sin(a))));
-    }
-    setcolor(14);
-    setlinestyle(SOLID_LINE, 0, THICK_WIDTH);
-    for (int k = 0; k < 24; ++k) {
-        const double a = k * 3.14159265358979 / 12;
-        line(480, 160, 480 + static_cast<int>(std::lround(140 * std::cos(a))),
-             160 + static_cast<int>(std::lround(140 * std::sin(a))));
-    }
+    Spokes(160, 160, 15, NORM_WIDTH);
+    Spokes(480, 160, 14, THICK_WIDTH);
     // Open chains, thin and thick, and lines running off every edge.
     const int16_t chain[] = {20, 460, 120, 340, 220, 460, 320, 340};
     setcolor(10);
@@ -232,7 +229,7 @@ void WriteDiff(const std::string& path, const std::vector<uint32_t>& actual, con
     constexpr uint32_t kDiffPalette[] = {0x202020, 0xFF00FF};
     std::vector<uint8_t> mismatch(actual.size());
     for (size_t i = 0; i < actual.size(); ++i) mismatch[i] = actual[i] != expected[i];
-    WriteIndexedPng(path, kWidth, kHeight, mismatch.data(), kDiffPalette, 2, 1);
+    WriteIndexedPng(path, kScreenColumns, kScreenRows, mismatch.data(), kDiffPalette, 2, 1);
 }
 
 class GoldenTest : public ::testing::TestWithParam<GoldenCase> {};
@@ -243,7 +240,7 @@ TEST_P(GoldenTest, ScreenEqualsTheGoldenImage) {
     ResetDrawingState();
     ResetTextState();
     c.draw();
-    std::vector<uint32_t> actual(kWidth * kHeight);
+    std::vector<uint32_t> actual(kScreenColumns * kScreenRows);
     PresentXRGB(actual.data());
 
     const std::string name = std::string("device_") + c.name;
@@ -260,8 +257,8 @@ TEST_P(GoldenTest, ScreenEqualsTheGoldenImage) {
         FAIL() << "no golden " << golden << "; look at " << candidate
                << " and accept it with HOISTMAR_UPDATE_GOLDEN=1";
     }
-    ASSERT_EQ(expected.width, kWidth);
-    ASSERT_EQ(expected.height, kHeight);
+    ASSERT_EQ(expected.width, kScreenColumns);
+    ASSERT_EQ(expected.height, kScreenRows);
     size_t mismatches = 0;
     for (size_t i = 0; i < actual.size(); ++i) mismatches += actual[i] != expected.pixels[i];
     if (mismatches != 0) {
