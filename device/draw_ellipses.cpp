@@ -17,6 +17,7 @@
 
 #include "device/bgi.h"
 #include "device/draw_internal.h"
+#include "device/draw_spans.h"
 
 namespace {
 

@@ -14,17 +14,18 @@
 #include "device/bgi.h"
 #include "device/bgi_internal.h"
 #include "device/draw_internal.h"
+#include "device/draw_spans.h"
 
 namespace {
 
-// The nearest-row rule (draw_lines.h) for a line of `length` steps that rises `rise`:
-// offset(t) for consecutive steps from step t, ...
-FloorSteps OffsetFromStep(int64_t length, int64_t rise, int64_t t) {
-    return FloorSteps(length, 2 * rise, 2 * length, t);  // floor((2 t rise + length) / (2 length))
+// The nearest-row rule (draw_lines.h) for a line of `length` steps that rises `rise`,
+// both ways round as exact steps: offset(t) = floor((2 t rise + length) / (2 length)) for
+// consecutive steps from step t, and, for consecutive offsets from offset j,
+// T(j) = ceil((2 j - 1) length / (2 rise)) = floor((2 j length - length + 2 rise - 1) / (2 rise)).
+FloorSteps OffsetsFromStep(int64_t length, int64_t rise, int64_t t) {
+    return FloorSteps(length, 2 * rise, 2 * length, t);
 }
 
-// ... and T(j) for consecutive offsets from offset j, as
-// ceil((2 j - 1) length / (2 rise)) = floor((2 j length - length + 2 rise - 1) / (2 rise)).
 FloorSteps FirstStepsFromOffset(int64_t length, int64_t rise, int64_t j) {
     return FloorSteps(2 * rise - 1 - length, 2 * length, 2 * rise, j);
 }
@@ -32,7 +33,7 @@ FloorSteps FirstStepsFromOffset(int64_t length, int64_t rise, int64_t j) {
 void DrawLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int half, uint8_t slot) {
     LineRows rows;
     if (!rows.start(x1, y1, x2, y2, half)) return;
-    rows.forEachRow([slot](int32_t y, int64_t x0, int64_t x1) { FillSpan(y, x0, x1, slot); });
+    rows.forEachRow([slot](int32_t y, int64_t from, int64_t to) { FillSpan(y, from, to, slot); });
 }
 
 }  // namespace
@@ -57,7 +58,7 @@ bool LineRows::start(int64_t xa, int64_t ya, int64_t xb, int64_t yb, int half) {
         kind_ = Kind::kYMajor;
         sign_ = xb >= xa ? 1 : -1;
         half_ = half;
-        low_ = OffsetFromStep(dy, dx, first_row_ - ya);
+        low_ = OffsetsFromStep(dy, dx, first_row_ - ya);
         return true;
     }
     if (xb < 0 || xa > kLastColumn) return false;

@@ -31,6 +31,7 @@
 #include "device/bgi.h"
 #include "device/bgi_internal.h"
 #include "device/draw_internal.h"
+#include "device/draw_spans.h"
 #include "device/draw_lines.h"
 
 namespace {

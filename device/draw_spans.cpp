@@ -1,5 +1,5 @@
 // The drawing state that setcolor, setfillstyle and setlinestyle keep, and bar, the shape
-// that is nothing but spans (draw_internal.h says how a span is written).
+// that is nothing but spans (draw_spans.h says how a span is written).
 //
 // State: colours are palette slots, only their low four bits count (-1 is slot 15). Only
 // the solid styles exist: a fill pattern other than 0 (empty: the background colour 0)
@@ -17,6 +17,7 @@
 #include "device/bgi.h"
 #include "device/bgi_internal.h"
 #include "device/draw_internal.h"
+#include "device/draw_spans.h"
 
 namespace {
 

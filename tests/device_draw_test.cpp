@@ -50,6 +50,20 @@ void ExpectProbes(std::initializer_list<Probe> probes) {
     for (const Probe& p : probes) EXPECT_EQ(PixelSlot(p.x, p.y), p.slot) << p.what << " at " << p.x << "," << p.y;
 }
 
+void ExpectHiddenMemoryUntouched() {
+    for (int plane = 0; plane < kPlaneCount; ++plane) {
+        for (uint32_t i = kVisiblePlaneBytes; i < kPlaneWindowBytes; ++i) {
+            ASSERT_EQ(adapter().planes[plane][i], kHiddenPattern) << "plane " << plane << " offset " << i;
+        }
+    }
+}
+
+void UseColours(int outline, int fill, int thickness = NORM_WIDTH) {
+    setcolor(outline);
+    setfillstyle(SOLID_FILL, fill);
+    setlinestyle(SOLID_LINE, 0, thickness);
+}
+
 class DrawTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -61,20 +75,6 @@ protected:
         }
     }
     void TearDown() override { ExpectHiddenMemoryUntouched(); }
-
-    static void ExpectHiddenMemoryUntouched() {
-        for (int plane = 0; plane < kPlaneCount; ++plane) {
-            for (uint32_t i = kVisiblePlaneBytes; i < kPlaneWindowBytes; ++i) {
-                ASSERT_EQ(adapter().planes[plane][i], kHiddenPattern) << "plane " << plane << " offset " << i;
-            }
-        }
-    }
-
-    static void UseColours(int outline, int fill, int thickness = NORM_WIDTH) {
-        setcolor(outline);
-        setfillstyle(SOLID_FILL, fill);
-        setlinestyle(SOLID_LINE, 0, thickness);
-    }
 };
 
 // --- bar ---------------------------------------------------------------------------------

@@ -44,15 +44,16 @@ protected:
         ResetTextState();
         setcolor(kInk);
     }
-
-    static InkBox Write(int size, int justify, int x, int y, const char* text) {
-        ResetAdapter();
-        settextstyle(TRIPLEX_FONT, HORIZ_DIR, size);
-        settextjustify(justify, BOTTOM_TEXT);
-        outtextxy(x, y, text);
-        return FindInk();
-    }
 };
+
+// The ink of one text, written alone on a cleared screen.
+InkBox Write(int size, int justify, int x, int y, const char* text) {
+    ResetAdapter();
+    settextstyle(TRIPLEX_FONT, HORIZ_DIR, size);
+    settextjustify(justify, BOTTOM_TEXT);
+    outtextxy(x, y, text);
+    return FindInk();
+}
 
 TEST(TextRegistration, TheCompiledInFontIsFontOne) {
     EXPECT_EQ(registerbgifont(&triplex_font), 1);
