@@ -8,11 +8,12 @@
 #include <vector>
 
 #include "catalogue/crabs.h"
+#include "device/facts.h"
 #include "engine/lz4_8088.h"
 
 namespace {
 
-constexpr std::size_t kPlaneBytes = 38400;
+constexpr std::size_t kPlaneBytes = kScreenPixels / 8;  // one bit a pixel
 constexpr uint32_t kPlaneBufferBytes = 38656;
 constexpr std::size_t kFrameHeaderBytes = 8;  // legacy magic, 32-bit little-endian block size
 

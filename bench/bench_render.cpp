@@ -32,8 +32,6 @@
 
 namespace {
 
-constexpr size_t kScreenPixels = 640 * 480;
-
 void FillPlanesAtRandom() {
     std::mt19937 random(42);
     for (int plane = 0; plane < kPlaneCount; ++plane) {

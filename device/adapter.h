@@ -18,9 +18,10 @@
 #include "device/facts.h"
 
 inline constexpr uint32_t kPlaneWindowBytes = 65536;
+inline constexpr int kPixelsPerByte = 8;
 inline constexpr int kBytesPerRow = 80;
-inline constexpr int kVisibleRows = 480;
-inline constexpr uint32_t kVisiblePlaneBytes = kBytesPerRow * kVisibleRows;  // 38,400
+static_assert(kBytesPerRow * kPixelsPerByte == kScreenColumns);
+inline constexpr uint32_t kVisiblePlaneBytes = kBytesPerRow * kScreenRows;  // 38,400
 inline constexpr int kDacRegisters = 256;
 inline constexpr uint8_t kMapMaskRegister = 2;
 inline constexpr uint8_t kAllPlanes = 0x0F;

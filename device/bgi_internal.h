@@ -22,7 +22,3 @@ void FillPolygonInterior(int numpoints, const int16_t* polypoints);
 
 // A one-pixel line in the drawing colour, whatever the line style: the font's strokes.
 void DrawThinLine(int x1, int y1, int x2, int y2);
-
-// PresentXRGB's portable conversion, which PresentXRGB uses where the processor has no
-// faster one; for the tests, which compare the two.
-void PresentXRGBPortable(uint32_t* pixels);

@@ -8,13 +8,11 @@
 #include <vector>
 
 #include "device/adapter.h"
+#include "device/adapter_internal.h"
 #include "device/bgi.h"
-#include "device/bgi_internal.h"
+#include "device/facts.h"
 
 namespace {
-
-constexpr int kWidth = 640;
-constexpr int kHeight = 480;
 
 class AdapterTest : public ::testing::Test {
 protected:
@@ -157,14 +155,14 @@ TEST_F(AdapterTest, PresentedPictureIsEveryPixelsSlotColour) {
         const uint32_t bits = random();
         setrgbpalette(reg, bits & 63, (bits >> 6) & 63, (bits >> 12) & 63);
     }
-    std::vector<uint32_t> picture(kWidth * kHeight), portable(kWidth * kHeight);
+    std::vector<uint32_t> picture(kScreenColumns * kScreenRows), portable(kScreenColumns * kScreenRows);
     PresentXRGB(picture.data());
     PresentXRGBPortable(portable.data());
-    for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x) {
+    for (int y = 0; y < kScreenRows; ++y) {
+        for (int x = 0; x < kScreenColumns; ++x) {
             const uint32_t expected = SlotColour(PixelSlot(x, y));
-            ASSERT_EQ(picture[y * kWidth + x], expected) << "pixel " << x << "," << y;
-            ASSERT_EQ(portable[y * kWidth + x], expected) << "portable, pixel " << x << "," << y;
+            ASSERT_EQ(picture[y * kScreenColumns + x], expected) << "pixel " << x << "," << y;
+            ASSERT_EQ(portable[y * kScreenColumns + x], expected) << "portable, pixel " << x << "," << y;
         }
     }
 }

@@ -8,26 +8,26 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <random>
 #include <vector>
 
 #include "device/adapter.h"
 #include "device/bgi.h"
 #include "device/bgi_internal.h"
+#include "device/facts.h"
 
 namespace {
 
-constexpr int kWidth = 640;
-constexpr int kHeight = 480;
 constexpr uint8_t kHiddenPattern = 0xA5;  // fills the plane memory below the screen
 
 // The screen as slots, for comparisons of whole pictures.
 using Screen = std::vector<uint8_t>;
 
 Screen ReadScreen() {
-    Screen s(kWidth * kHeight);
-    for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x) s[y * kWidth + x] = static_cast<uint8_t>(PixelSlot(x, y));
+    Screen s(kScreenColumns * kScreenRows);
+    for (int y = 0; y < kScreenRows; ++y) {
+        for (int x = 0; x < kScreenColumns; ++x) s[y * kScreenColumns + x] = static_cast<uint8_t>(PixelSlot(x, y));
     }
     return s;
 }
@@ -40,6 +40,30 @@ void ClearScreen() {
 
 int CountSlot(const Screen& s, int slot) { return static_cast<int>(std::count(s.begin(), s.end(), slot)); }
 
+// One pixel and the slot it must hold.
+struct Probe {
+    int x, y, slot;
+    const char* what;
+};
+
+void ExpectProbes(std::initializer_list<Probe> probes) {
+    for (const Probe& p : probes) EXPECT_EQ(PixelSlot(p.x, p.y), p.slot) << p.what << " at " << p.x << "," << p.y;
+}
+
+void ExpectHiddenMemoryUntouched() {
+    for (int plane = 0; plane < kPlaneCount; ++plane) {
+        for (uint32_t i = kVisiblePlaneBytes; i < kPlaneWindowBytes; ++i) {
+            ASSERT_EQ(adapter().planes[plane][i], kHiddenPattern) << "plane " << plane << " offset " << i;
+        }
+    }
+}
+
+void UseColours(int outline, int fill, int thickness = NORM_WIDTH) {
+    setcolor(outline);
+    setfillstyle(SOLID_FILL, fill);
+    setlinestyle(SOLID_LINE, 0, thickness);
+}
+
 class DrawTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -51,20 +75,6 @@ protected:
         }
     }
     void TearDown() override { ExpectHiddenMemoryUntouched(); }
-
-    static void ExpectHiddenMemoryUntouched() {
-        for (int plane = 0; plane < kPlaneCount; ++plane) {
-            for (uint32_t i = kVisiblePlaneBytes; i < kPlaneWindowBytes; ++i) {
-                ASSERT_EQ(adapter().planes[plane][i], kHiddenPattern) << "plane " << plane << " offset " << i;
-            }
-        }
-    }
-
-    static void UseColours(int outline, int fill, int thickness = NORM_WIDTH) {
-        setcolor(outline);
-        setfillstyle(SOLID_FILL, fill);
-        setlinestyle(SOLID_LINE, 0, thickness);
-    }
 };
 
 // --- bar ---------------------------------------------------------------------------------
@@ -94,10 +104,10 @@ TEST_F(DrawTest, BarCoversExactlyItsRectangleBothCornersIncluded) {
         setcolor(4);  // a bar has no outline: this colour must not show
         bar(c.left, c.top, c.right, c.bottom);
         const Screen s = ReadScreen();
-        for (int y = 0; y < kHeight; ++y) {
-            for (int x = 0; x < kWidth; ++x) {
+        for (int y = 0; y < kScreenRows; ++y) {
+            for (int x = 0; x < kScreenColumns; ++x) {
                 const bool inside = x >= c.x0 && x <= c.x1 && y >= c.y0 && y <= c.y1;
-                ASSERT_EQ(s[y * kWidth + x], inside ? 9 : 0)
+                ASSERT_EQ(s[y * kScreenColumns + x], inside ? 9 : 0)
                     << "bar(" << c.left << "," << c.top << "," << c.right << "," << c.bottom << ") at " << x << ","
                     << y;
             }
@@ -152,9 +162,9 @@ void ExpectFillMatchesReference(const std::vector<int16_t>& p) {
     setfillstyle(SOLID_FILL, 1);
     FillPolygonInterior(static_cast<int>(p.size() / 2), p.data());
     const Screen s = ReadScreen();
-    for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x) {
-            ASSERT_EQ(s[y * kWidth + x], InsideByEvenOdd(p, x, y) ? 1 : 0) << "pixel " << x << "," << y;
+    for (int y = 0; y < kScreenRows; ++y) {
+        for (int x = 0; x < kScreenColumns; ++x) {
+            ASSERT_EQ(s[y * kScreenColumns + x], InsideByEvenOdd(p, x, y) ? 1 : 0) << "pixel " << x << "," << y;
         }
     }
 }
@@ -165,10 +175,10 @@ TEST_F(DrawTest, RectanglePolygonFillsTheSamePixelsAsTheRenderersBar) {
     FillPolygonInterior(4, square.data());
     const Screen s = ReadScreen();
     EXPECT_EQ(CountSlot(s, 2), 20 * 20);
-    EXPECT_EQ(s[20 * kWidth + 10], 2);
-    EXPECT_EQ(s[39 * kWidth + 29], 2);
-    EXPECT_EQ(s[40 * kWidth + 29], 0);
-    EXPECT_EQ(s[39 * kWidth + 30], 0);
+    EXPECT_EQ(s[20 * kScreenColumns + 10], 2);
+    EXPECT_EQ(s[39 * kScreenColumns + 29], 2);
+    EXPECT_EQ(s[40 * kScreenColumns + 29], 0);
+    EXPECT_EQ(s[39 * kScreenColumns + 30], 0);
 }
 
 TEST_F(DrawTest, SelfIntersectingPolygonFollowsTheEvenOddRule) {
@@ -213,8 +223,8 @@ void AddCoverage(std::vector<int>& coverage, const std::vector<int16_t>& polygon
 }
 
 void ExpectEveryPixelCoveredOnce(const std::vector<int>& coverage) {
-    for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x) ASSERT_EQ(coverage[y * kWidth + x], 1) << "pixel " << x << "," << y;
+    for (int y = 0; y < kScreenRows; ++y) {
+        for (int x = 0; x < kScreenColumns; ++x) ASSERT_EQ(coverage[y * kScreenColumns + x], 1) << "pixel " << x << "," << y;
     }
 }
 
@@ -232,7 +242,7 @@ TEST_F(DrawTest, GridOfJitteredQuadsTilesTheScreenExactlyOnce) {
             cy[r][c] = static_cast<int16_t>(-20 + r * 520 / kRows + (inner_y ? jitter(random) : 0));
         }
     }
-    std::vector<int> coverage(kWidth * kHeight, 0);
+    std::vector<int> coverage(kScreenColumns * kScreenRows, 0);
     for (int r = 0; r < kRows; ++r) {
         for (int c = 0; c < kColumns; ++c) {
             AddCoverage(coverage, {cx[r][c], cy[r][c], cx[r][c + 1], cy[r][c + 1], cx[r + 1][c + 1],
@@ -253,7 +263,7 @@ TEST_F(DrawTest, TriangleFanTilesTheScreenExactlyOnce) {
     for (int x = 670; x > -30; x -= step(random)) rim.push_back({static_cast<int16_t>(x), 510});
     for (int y = 510; y > -30; y -= step(random)) rim.push_back({-30, static_cast<int16_t>(y)});
 
-    std::vector<int> coverage(kWidth * kHeight, 0);
+    std::vector<int> coverage(kScreenColumns * kScreenRows, 0);
     for (size_t i = 0; i < rim.size(); ++i) {
         const auto& a = rim[i];
         const auto& b = rim[(i + 1) % rim.size()];
@@ -266,17 +276,16 @@ TEST_F(DrawTest, FillpolyOutlinesInTheDrawingColourAndFillsInTheFillColour) {
     const int16_t square[] = {100, 100, 200, 100, 200, 150, 100, 150};
     UseColours(2, 4);
     fillpoly(4, square);
-    EXPECT_EQ(PixelSlot(150, 125), 4);
-    EXPECT_EQ(PixelSlot(100, 125), 2) << "left edge";
-    EXPECT_EQ(PixelSlot(200, 125), 2) << "right edge, the closing outline is drawn";
-    EXPECT_EQ(PixelSlot(150, 150), 2) << "bottom edge";
-    EXPECT_EQ(PixelSlot(150, 151), 0);
-    EXPECT_EQ(PixelSlot(201, 125), 0);
+    ExpectProbes({{150, 125, 4, "inside"},
+                  {100, 125, 2, "left edge"},
+                  {200, 125, 2, "right edge, the closing outline is drawn"},
+                  {150, 150, 2, "bottom edge"},
+                  {150, 151, 0, "below"},
+                  {201, 125, 0, "right of it"}});
 
     UseColours(5, 4, THICK_WIDTH);
     fillpoly(4, square);
-    EXPECT_EQ(PixelSlot(201, 125), 5) << "thick outline";
-    EXPECT_EQ(PixelSlot(150, 99), 5);
+    ExpectProbes({{201, 125, 5, "thick outline, right"}, {150, 99, 5, "thick outline, top"}});
 }
 
 TEST_F(DrawTest, FillpolyInOneColourLeavesItsFillThenItsOutline) {
@@ -335,8 +344,8 @@ TEST_F(DrawTest, LinesIncludeBothEndsAndAreTheSameBothWays) {
         ClearScreen();
         line(x2, y2, x1, y1);
         ASSERT_EQ(ReadScreen(), forward) << x1 << "," << y1 << " " << x2 << "," << y2;
-        EXPECT_EQ(forward[y1 * kWidth + x1], 6);
-        EXPECT_EQ(forward[y2 * kWidth + x2], 6);
+        EXPECT_EQ(forward[y1 * kScreenColumns + x1], 6);
+        EXPECT_EQ(forward[y2 * kScreenColumns + x2], 6);
         // One pixel for each step along the major axis.
         EXPECT_EQ(CountSlot(forward, 6), std::max(std::abs(x2 - x1), std::abs(y2 - y1)) + 1);
     }
@@ -353,9 +362,11 @@ TEST_F(DrawTest, LineDrawsNearestPixels) {
 
 // The line rule pixel by pixel: for an x-major line with x1 <= x2 and rise = |y2 - y1|,
 // column x1 + t gets the row y1 +- floor((2 t rise + dx) / (2 dx)), and `half` rows either
-// side; y-major lines the same with x and y swapped.
+// side; y-major lines the same with x and y swapped. Only the steps whose major coordinate
+// is on the screen can show, and only they are computed, in 128 bits, so the ends may lie
+// anywhere.
 Screen ReferenceLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int half, uint8_t slot) {
-    Screen s(kWidth * kHeight, 0);
+    Screen s(kScreenColumns * kScreenRows, 0);
     const bool x_major = std::abs(x2 - x1) >= std::abs(y2 - y1);
     if (!x_major) {
         std::swap(x1, y1);
@@ -366,11 +377,13 @@ Screen ReferenceLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int half, u
         std::swap(y1, y2);
     }
     const int64_t length = x2 - x1, rise = std::abs(y2 - y1), sign = y2 >= y1 ? 1 : -1;
-    for (int64_t t = 0; t <= length; ++t) {
-        const int64_t minor = y1 + sign * (length == 0 ? 0 : (2 * t * rise + length) / (2 * length));
+    const int64_t major_size = x_major ? kScreenColumns : kScreenRows;
+    for (int64_t t = std::max<int64_t>(0, -x1); t <= std::min<int64_t>(length, major_size - 1 - x1); ++t) {
+        const __int128 offset = length == 0 ? 0 : (2 * static_cast<__int128>(t) * rise + length) / (2 * length);
+        const int64_t minor = y1 + sign * static_cast<int64_t>(offset);
         for (int64_t m = minor - half; m <= minor + half; ++m) {
             const int64_t x = x_major ? x1 + t : m, y = x_major ? m : x1 + t;
-            if (x >= 0 && x < kWidth && y >= 0 && y < kHeight) s[y * kWidth + x] = slot;
+            if (x >= 0 && x < kScreenColumns && y >= 0 && y < kScreenRows) s[y * kScreenColumns + x] = slot;
         }
     }
     return s;
@@ -398,6 +411,27 @@ TEST_F(DrawTest, LinesMatchTheNearestPixelRuleEverywhere) {
     }
 }
 
+TEST_F(DrawTest, LinesWithFarOffEndsMatchTheRuleWhereTheyCrossTheScreen) {
+    // Ends as far apart as int allows, either side of a point on the screen: for the
+    // steeper slopes the steps from an end to the screen times the slope need more than
+    // 64 bits.
+    std::mt19937 random(37);
+    std::uniform_int_distribution<int> x(0, 639), y(0, 479), direction(-1000, 1000);
+    for (int round = 0; round < 24; ++round) {
+        const int px = x(random), py = y(random), dx = direction(random), dy = direction(random);
+        // |point + reach * direction| stays an int.
+        const int reach = (2147483647 - kScreenColumns) / std::max({std::abs(dx), std::abs(dy), 1});
+        const int x1 = px - reach * dx, y1 = py - reach * dy, x2 = px + reach * dx, y2 = py + reach * dy;
+        const int half = round % 2;
+        ClearScreen();
+        UseColours(9, 9, half ? THICK_WIDTH : NORM_WIDTH);
+        line(x1, y1, x2, y2);
+        const Screen s = ReadScreen();
+        ASSERT_EQ(s, ReferenceLine(x1, y1, x2, y2, half, 9)) << x1 << "," << y1 << " " << x2 << "," << y2;
+        ASSERT_GT(CountSlot(s, 9), 0) << "the line crosses the screen";
+    }
+}
+
 // Every pixel of the line at (x, y) shows, shifted by (sx, sy), in the line moved by
 // (sx, sy): checked wherever both positions are on screen. Moving a line changes where
 // it is clipped but not its pixels.
@@ -410,9 +444,9 @@ void ExpectShiftInvariant(int x1, int y1, int x2, int y2, int sx, int sy, int th
     ClearScreen();
     line(x1 + sx, y1 + sy, x2 + sx, y2 + sy);
     const Screen moved = ReadScreen();
-    for (int y = std::max(0, -sy); y < std::min(kHeight, kHeight - sy); ++y) {
-        for (int x = std::max(0, -sx); x < std::min(kWidth, kWidth - sx); ++x) {
-            ASSERT_EQ(original[y * kWidth + x], moved[(y + sy) * kWidth + x + sx])
+    for (int y = std::max(0, -sy); y < std::min(kScreenRows, kScreenRows - sy); ++y) {
+        for (int x = std::max(0, -sx); x < std::min(kScreenColumns, kScreenColumns - sx); ++x) {
+            ASSERT_EQ(original[y * kScreenColumns + x], moved[(y + sy) * kScreenColumns + x + sx])
                 << "line " << x1 << "," << y1 << " " << x2 << "," << y2 << " moved " << sx << "," << sy << " at " << x
                 << "," << y;
         }
@@ -440,6 +474,24 @@ TEST_F(DrawTest, ClippedLinesKeepTheirPixels) {
     ExpectShiftInvariant(-20000, 30000, 25000, -30000, -50, 40, THICK_WIDTH);
 }
 
+// The pixels of `slot` across one column or one row of the screen: how many, and the
+// first and the last of them.
+struct Crossing {
+    int count = 0, first = -1, last = -1;
+};
+Crossing CrossingOf(const Screen& s, bool column, int index, uint8_t slot) {
+    Crossing c;
+    const int length = column ? kScreenRows : kScreenColumns;
+    for (int k = 0; k < length; ++k) {
+        const int x = column ? index : k, y = column ? k : index;
+        if (s[y * kScreenColumns + x] != slot) continue;
+        ++c.count;
+        if (c.first < 0) c.first = k;
+        c.last = k;
+    }
+    return c;
+}
+
 TEST_F(DrawTest, ThickLinesAreThreePixelsAcrossTheirMajorAxis) {
     std::mt19937 random(13);
     std::uniform_int_distribution<int> x(10, 629), y(10, 469);
@@ -450,31 +502,14 @@ TEST_F(DrawTest, ThickLinesAreThreePixelsAcrossTheirMajorAxis) {
         ClearScreen();
         line(x1, y1, x2, y2);
         const Screen s = ReadScreen();
+        // Across an x-major line are its columns, across a y-major one its rows.
         const bool x_major = std::abs(x2 - x1) >= std::abs(y2 - y1);
-        if (x_major) {
-            for (int cx = std::min(x1, x2); cx <= std::max(x1, x2); ++cx) {
-                int count = 0, first = -1, last = -1;
-                for (int cy = 0; cy < kHeight; ++cy) {
-                    if (s[cy * kWidth + cx] != 12) continue;
-                    ++count;
-                    if (first < 0) first = cy;
-                    last = cy;
-                }
-                ASSERT_EQ(count, 3) << "column " << cx;
-                ASSERT_EQ(last - first, 2) << "column " << cx << " is one run";
-            }
-        } else {
-            for (int cy = std::min(y1, y2); cy <= std::max(y1, y2); ++cy) {
-                int count = 0, first = -1, last = -1;
-                for (int cx = 0; cx < kWidth; ++cx) {
-                    if (s[cy * kWidth + cx] != 12) continue;
-                    ++count;
-                    if (first < 0) first = cx;
-                    last = cx;
-                }
-                ASSERT_EQ(count, 3) << "row " << cy;
-                ASSERT_EQ(last - first, 2) << "row " << cy << " is one run";
-            }
+        const int from = x_major ? std::min(x1, x2) : std::min(y1, y2);
+        const int to = x_major ? std::max(x1, x2) : std::max(y1, y2);
+        for (int major = from; major <= to; ++major) {
+            const Crossing c = CrossingOf(s, x_major, major, 12);
+            ASSERT_EQ(c.count, 3) << (x_major ? "column " : "row ") << major;
+            ASSERT_EQ(c.last - c.first, 2) << (x_major ? "column " : "row ") << major << " is one run";
         }
         EXPECT_EQ(CountSlot(s, 12), 3 * (std::max(std::abs(x2 - x1), std::abs(y2 - y1)) + 1));
     }
@@ -495,18 +530,18 @@ TEST_F(DrawTest, DrawpolyIsAnOpenChain) {
 TEST_F(DrawTest, EllipseReachesItsRadiiAndIsSymmetric) {
     UseColours(2, 4);
     fillellipse(320, 240, 100, 50);
+    ExpectProbes({{220, 240, 2, "left end"},
+                  {420, 240, 2, "right end"},
+                  {219, 240, 0, "left of it"},
+                  {421, 240, 0, "right of it"},
+                  {320, 190, 2, "top"},
+                  {320, 290, 2, "bottom"},
+                  {320, 189, 0, "above"},
+                  {320, 291, 0, "below"},
+                  {320, 240, 4, "inside in the fill colour"},
+                  {221, 240, 4, "the border is one pixel"}});
     const Screen s = ReadScreen();
-    auto at = [&](int x, int y) { return s[y * kWidth + x]; };
-    EXPECT_EQ(at(220, 240), 2);
-    EXPECT_EQ(at(420, 240), 2);
-    EXPECT_EQ(at(219, 240), 0);
-    EXPECT_EQ(at(421, 240), 0);
-    EXPECT_EQ(at(320, 190), 2);
-    EXPECT_EQ(at(320, 290), 2);
-    EXPECT_EQ(at(320, 189), 0);
-    EXPECT_EQ(at(320, 291), 0);
-    EXPECT_EQ(at(320, 240), 4) << "inside in the fill colour";
-    EXPECT_EQ(at(221, 240), 4) << "the border is one pixel";
+    auto at = [&](int x, int y) { return s[y * kScreenColumns + x]; };
     for (int dy = -60; dy <= 60; ++dy) {
         for (int dx = -110; dx <= 110; ++dx) {
             const uint8_t v = at(320 + dx, 240 + dy);
@@ -524,13 +559,13 @@ TEST_F(DrawTest, EllipseBorderClosesAroundTheFill) {
     UseColours(2, 4);
     fillellipse(300, 200, 37, 91);
     const Screen s = ReadScreen();
-    for (int y = 1; y < kHeight - 1; ++y) {
-        for (int x = 1; x < kWidth - 1; ++x) {
-            if (s[y * kWidth + x] != 4) continue;
-            ASSERT_NE(s[y * kWidth + x - 1], 0) << x << "," << y;
-            ASSERT_NE(s[y * kWidth + x + 1], 0) << x << "," << y;
-            ASSERT_NE(s[(y - 1) * kWidth + x], 0) << x << "," << y;
-            ASSERT_NE(s[(y + 1) * kWidth + x], 0) << x << "," << y;
+    for (int y = 1; y < kScreenRows - 1; ++y) {
+        for (int x = 1; x < kScreenColumns - 1; ++x) {
+            if (s[y * kScreenColumns + x] != 4) continue;
+            ASSERT_NE(s[y * kScreenColumns + x - 1], 0) << x << "," << y;
+            ASSERT_NE(s[y * kScreenColumns + x + 1], 0) << x << "," << y;
+            ASSERT_NE(s[(y - 1) * kScreenColumns + x], 0) << x << "," << y;
+            ASSERT_NE(s[(y + 1) * kScreenColumns + x], 0) << x << "," << y;
         }
     }
     EXPECT_GT(CountSlot(s, 4), 0);
@@ -542,7 +577,7 @@ TEST_F(DrawTest, DegenerateEllipsesAreAPointOrALine) {
     fillellipse(100, 10, 5, 0);
     fillellipse(200, 100, 0, 5);
     const Screen s = ReadScreen();
-    EXPECT_EQ(s[10 * kWidth + 10], 2);
+    EXPECT_EQ(s[10 * kScreenColumns + 10], 2);
     EXPECT_EQ(CountSlot(s, 2), 1 + 11 + 11);
     EXPECT_EQ(CountSlot(s, 4), 0);
 }
@@ -564,8 +599,8 @@ TEST_F(DrawTest, EllipsesMatchTheirEquationWithABorderWhereANeighbourIsOutside) 
             return 4 * dx * dx * b * b + 4 * dy * dy * a * a <= a * a * b * b;
         };
         const Screen s = ReadScreen();
-        for (int y = 0; y < kHeight; ++y) {
-            for (int x = 0; x < kWidth; ++x) {
+        for (int y = 0; y < kScreenRows; ++y) {
+            for (int x = 0; x < kScreenColumns; ++x) {
                 const int64_t dx = x - cx, dy = y - cy;
                 int expected = 0;
                 if (inside(dx, dy)) {
@@ -573,7 +608,7 @@ TEST_F(DrawTest, EllipsesMatchTheirEquationWithABorderWhereANeighbourIsOutside) 
                         !inside(dx - 1, dy) || !inside(dx + 1, dy) || !inside(dx, dy - 1) || !inside(dx, dy + 1);
                     expected = border ? 2 : 13;
                 }
-                ASSERT_EQ(s[y * kWidth + x], expected)
+                ASSERT_EQ(s[y * kScreenColumns + x], expected)
                     << "ellipse at " << cx << "," << cy << " radii " << rx << "," << ry << ", pixel " << x << "," << y;
             }
         }
@@ -617,7 +652,7 @@ TEST_F(DrawTest, ExtremeCoordinatesNeverCrash) {
     setfillstyle(SOLID_FILL, 6);
     fillpoly(4, points);
     const Screen s = ReadScreen();
-    EXPECT_EQ(CountSlot(s, 6), kWidth * kHeight) << "a polygon around the screen fills all of it";
+    EXPECT_EQ(CountSlot(s, 6), kScreenColumns * kScreenRows) << "a polygon around the screen fills all of it";
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "device/adapter.h"
 #include "device/bgi.h"
+#include "device/facts.h"
 #include "device/bgi_internal.h"
 #include "tests/golden_image.h"
 
@@ -99,23 +100,21 @@ void Stars() {
     fillpoly(10, big_at_100_130);
 }
 
-// Spokes every 15 degrees; the ends are rounded, never near a half, so they do not
-// depend on the last bit of the maths library.
+// Spokes every 15 degrees around (cx, cy); the ends are rounded, never near a half, so
+// they do not depend on the last bit of the maths library.
+void Spokes(int cx, int cy, int colour, int thickness) {
+    setcolor(colour);
+    setlinestyle(SOLID_LINE, 0, thickness);
+    for (int k = 0; k < 24; ++k) {
+        const double a = k * 3.14159265358979 / 12;
+        line(cx, cy, cx + static_cast<int>(std::lround(140 * std::cos(a))),
+             cy + static_cast<int>(std::lround(140 * std::sin(a))));
+    }
+}
+
 void Lines() {
-    setcolor(15);
-    setlinestyle(SOLID_LINE, 0, NORM_WIDTH);
-    for (int k = 0; k < 24; ++k) {
-        const double a = k * 3.14159265358979 / 12;
-        line(160, 160, 160 + static_cast<int>(std::lround(140 * std::cos(a))),
-             160 + static_cast<int>(std::lround(140 * std::sin(a))));
-    }
-    setcolor(14);
-    setlinestyle(SOLID_LINE, 0, THICK_WIDTH);
-    for (int k = 0; k < 24; ++k) {
-        const double a = k * 3.14159265358979 / 12;
-        line(480, 160, 480 + static_cast<int>(std::lround(140 * std::cos(a))),
-             160 + static_cast<int>(std::lround(140 * std::sin(a))));
-    }
+    Spokes(160, 160, 15, NORM_WIDTH);
+    Spokes(480, 160, 14, THICK_WIDTH);
     // Open chains, thin and thick, and lines running off every edge.
     const int16_t chain[] = {20, 460, 120, 340, 220, 460, 320, 340};
     setcolor(10);

@@ -8,24 +8,23 @@
 
 #include "device/adapter.h"
 #include "device/bgi.h"
+#include "device/facts.h"
 #include "device/bgi_internal.h"
 
 namespace {
 
-constexpr int kWidth = 640;
-constexpr int kHeight = 480;
 constexpr int kInk = 14;
 
 // The smallest rectangle holding every pixel of the ink slot; empty when there is none.
 struct InkBox {
-    int left = kWidth, top = kHeight, right = -1, bottom = -1;
+    int left = kScreenColumns, top = kScreenRows, right = -1, bottom = -1;
     bool empty() const { return right < 0; }
 };
 
 InkBox FindInk(int slot = kInk) {
     InkBox box;
-    for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x) {
+    for (int y = 0; y < kScreenRows; ++y) {
+        for (int x = 0; x < kScreenColumns; ++x) {
             if (PixelSlot(x, y) != slot) continue;
             box.left = std::min(box.left, x);
             box.right = std::max(box.right, x);
@@ -45,15 +44,16 @@ protected:
         ResetTextState();
         setcolor(kInk);
     }
-
-    static InkBox Write(int size, int justify, int x, int y, const char* text) {
-        ResetAdapter();
-        settextstyle(TRIPLEX_FONT, HORIZ_DIR, size);
-        settextjustify(justify, BOTTOM_TEXT);
-        outtextxy(x, y, text);
-        return FindInk();
-    }
 };
+
+// The ink of one text, written alone on a cleared screen.
+InkBox Write(int size, int justify, int x, int y, const char* text) {
+    ResetAdapter();
+    settextstyle(TRIPLEX_FONT, HORIZ_DIR, size);
+    settextjustify(justify, BOTTOM_TEXT);
+    outtextxy(x, y, text);
+    return FindInk();
+}
 
 TEST(TextRegistration, TheCompiledInFontIsFontOne) {
     EXPECT_EQ(registerbgifont(&triplex_font), 1);
@@ -76,7 +76,7 @@ TEST_F(TextTest, WidestTitlesCentredStayWellInsideTheScreen) {
         const InkBox box = Write(c.size, CENTER_TEXT, 320, 460, c.title);
         ASSERT_FALSE(box.empty()) << c.title;
         EXPECT_GE(box.left, kMargin) << c.title;
-        EXPECT_LE(box.right, kWidth - 1 - kMargin) << c.title;
+        EXPECT_LE(box.right, kScreenColumns - 1 - kMargin) << c.title;
         EXPECT_LE(box.bottom, 460) << c.title;
         // Centred: the ink's middle within a few pixels of x = 320.
         EXPECT_NEAR((box.left + box.right) / 2.0, 320.0, 4.0) << c.title;
@@ -128,8 +128,8 @@ TEST_F(TextTest, TextIsDrawnInTheDrawingColourOnly) {
     setlinestyle(SOLID_LINE, 0, THICK_WIDTH);  // the font ignores the line thickness
     outtextxy(320, 460, "Progress");
     int ink = 0;
-    for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x) {
+    for (int y = 0; y < kScreenRows; ++y) {
+        for (int x = 0; x < kScreenColumns; ++x) {
             const int slot = PixelSlot(x, y);
             ASSERT_TRUE(slot == 0 || slot == kInk) << x << "," << y << " has slot " << slot;
             ink += slot == kInk;
@@ -151,10 +151,10 @@ TEST_F(TextTest, BytesOutsideTheFontAreDrawnAsQuestionMarks) {
     settextjustify(LEFT_TEXT, BOTTOM_TEXT);
     outtextxy(100, 300, "a\x01z\xC3\xA9");
     std::vector<int> odd;
-    for (int i = 0; i < kWidth * kHeight; ++i) odd.push_back(PixelSlot(i % kWidth, i / kWidth));
+    for (int i = 0; i < kScreenColumns * kScreenRows; ++i) odd.push_back(PixelSlot(i % kScreenColumns, i / kScreenColumns));
     ResetAdapter();
     outtextxy(100, 300, "a?z??");
-    for (int i = 0; i < kWidth * kHeight; ++i) ASSERT_EQ(PixelSlot(i % kWidth, i / kWidth), odd[i]) << i;
+    for (int i = 0; i < kScreenColumns * kScreenRows; ++i) ASSERT_EQ(PixelSlot(i % kScreenColumns, i / kScreenColumns), odd[i]) << i;
 }
 
 TEST_F(TextTest, FarOffTextWritesNothingAndDoesNotCrash) {

@@ -1,0 +1,73 @@
+// What the drawing families (draw_*.cpp) share besides spans (draw_spans.h): the drawing
+// state, and exact integer steps along a slope, which lines and polygon edges take from
+// row to row.
+#pragma once
+
+#include <cstdint>
+
+// --- The drawing state -----------------------------------------------------------------
+
+struct DrawState {
+    uint8_t colour;
+    uint8_t fill_colour;
+    int half_thickness;  // 0 for one-pixel lines, 1 for three-pixel lines
+};
+extern DrawState g_draw_state;
+
+// --- Exact steps -----------------------------------------------------------------------
+
+// Rounds towards minus infinity, where the / operator rounds towards zero.
+template <typename Int>
+Int FloorDiv(Int numerator, Int denominator) {  // denominator > 0
+    Int q = numerator / denominator;
+    if (numerator % denominator != 0 && numerator < 0) --q;
+    return q;
+}
+
+// Operands below this have products that fit 64 bits; shapes far off the screen need
+// 128, which costs a library call per division, so it is used only there.
+inline constexpr int64_t kNarrow = int64_t{1} << 30;
+inline bool Narrow(int64_t v) { return v > -kNarrow && v < kNarrow; }
+
+// floor((base + n step) / divisor) for consecutive n (divisor > 0, any step), stepped up
+// or down without a division: the value and its remainder, 0 <= remainder < divisor. The
+// one division is made when the steps start, in 128 bits where far-off shapes need it.
+// Whether a step carries follows the slope's digits, a pattern no branch predictor
+// learns, so the carry is a mask (all ones or 0) rather than a branch.
+class FloorSteps {
+public:
+    FloorSteps() = default;
+    FloorSteps(int64_t base, int64_t step, int64_t divisor, int64_t n)
+        : divisor_(divisor), step_quotient_(FloorDiv(step, divisor)), step_remainder_(step - step_quotient_ * divisor) {
+        if (Narrow(base) && Narrow(step) && Narrow(n)) {
+            start<int64_t>(base, step, n);
+        } else {
+            start<__int128>(base, step, n);
+        }
+    }
+    int64_t value() const { return value_; }
+    void up() {  // n + 1
+        remainder_ += step_remainder_;
+        const int64_t carry = -static_cast<int64_t>(remainder_ >= divisor_);
+        remainder_ -= carry & divisor_;
+        value_ += step_quotient_ - carry;
+    }
+    void down() {  // n - 1
+        remainder_ -= step_remainder_;
+        const int64_t borrow = -static_cast<int64_t>(remainder_ < 0);
+        remainder_ += borrow & divisor_;
+        value_ += borrow - step_quotient_;
+    }
+
+private:
+    template <typename Wide>
+    void start(int64_t base, int64_t step, int64_t n) {
+        const Wide numerator = Wide{base} + Wide{n} * step;
+        const Wide quotient = FloorDiv<Wide>(numerator, divisor_);
+        value_ = static_cast<int64_t>(quotient);
+        remainder_ = static_cast<int64_t>(numerator - quotient * divisor_);
+    }
+
+    int64_t divisor_ = 1, step_quotient_ = 0, step_remainder_ = 0;
+    int64_t value_ = 0, remainder_ = 0;
+};
