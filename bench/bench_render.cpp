@@ -35,7 +35,7 @@ namespace {
 void FillPlanesAtRandom() {
     std::mt19937 random(42);
     for (int plane = 0; plane < kPlaneCount; ++plane) {
-        for (uint32_t i = 0; i < kVisiblePlaneBytes; ++i) adapter().planes[plane][i] = static_cast<uint8_t>(random());
+        for (uint32_t i = 0; i < kVisiblePlaneBytes; ++i) TheAdapter().planes[plane][i] = static_cast<uint8_t>(random());
     }
 }
 
@@ -44,7 +44,7 @@ void BM_ScreenFillBound(benchmark::State& state) {
     for (auto _ : state) {
         for (int flag = 0; flag < kFlagCount; ++flag) {
             for (int plane = 0; plane < kPlaneCount; ++plane) {
-                std::memset(adapter().planes[plane], flag & (1 << plane) ? 0xFF : 0x00, kVisiblePlaneBytes);
+                std::memset(TheAdapter().planes[plane], flag & (1 << plane) ? 0xFF : 0x00, kVisiblePlaneBytes);
             }
             benchmark::ClobberMemory();
         }
@@ -96,15 +96,15 @@ constexpr uint32_t kCacheLineBytes = 64;
 using Screen = uint8_t[kPlaneCount][kVisiblePlaneBytes];
 
 void SaveScreen(Screen& screen) {
-    for (int plane = 0; plane < kPlaneCount; ++plane) std::memcpy(screen[plane], adapter().planes[plane], kVisiblePlaneBytes);
+    for (int plane = 0; plane < kPlaneCount; ++plane) std::memcpy(screen[plane], TheAdapter().planes[plane], kVisiblePlaneBytes);
 }
 
 void LoadScreen(const Screen& screen) {
-    for (int plane = 0; plane < kPlaneCount; ++plane) std::memcpy(adapter().planes[plane], screen[plane], kVisiblePlaneBytes);
+    for (int plane = 0; plane < kPlaneCount; ++plane) std::memcpy(TheAdapter().planes[plane], screen[plane], kVisiblePlaneBytes);
 }
 
 void FillScreen(uint8_t value) {
-    for (int plane = 0; plane < kPlaneCount; ++plane) std::memset(adapter().planes[plane], value, kVisiblePlaneBytes);
+    for (int plane = 0; plane < kPlaneCount; ++plane) std::memset(TheAdapter().planes[plane], value, kVisiblePlaneBytes);
 }
 
 // The cache lines one command writes, as offsets from the first plane's start: the lines
@@ -121,7 +121,7 @@ void AppendLinesWritten(const GraphicsCommand& command, std::vector<uint32_t>& l
     for (int plane = 0; plane < kPlaneCount; ++plane) {
         for (uint32_t line = 0; line < kVisiblePlaneBytes; line += kCacheLineBytes) {
             for (uint32_t i = line; i < line + kCacheLineBytes; ++i) {
-                if (over_zeros[plane][i] != 0x00 || adapter().planes[plane][i] != 0xFF) {
+                if (over_zeros[plane][i] != 0x00 || TheAdapter().planes[plane][i] != 0xFF) {
                     lines.push_back(static_cast<uint32_t>(plane) * kPlaneWindowBytes + line);
                     break;
                 }
@@ -150,7 +150,7 @@ void BM_LinesWrittenBound(benchmark::State& state) {
     if (!StartOffscreenGraphics()) state.SkipWithError("graphics mode did not start");
     const std::vector<uint32_t> lines = LinesWrittenByCatalogue();
     StopOffscreenGraphics();
-    uint8_t* const planes = &adapter().planes[0][0];
+    uint8_t* const planes = &TheAdapter().planes[0][0];
     for (auto _ : state) {
         for (const uint32_t line : lines) ++planes[line];
         benchmark::ClobberMemory();

@@ -22,7 +22,7 @@ Adapter g_adapter;
 
 }  // namespace
 
-Adapter& adapter() { return g_adapter; }
+Adapter& TheAdapter() { return g_adapter; }
 
 void ResetAdapter() {
     std::memset(g_adapter.planes, 0, sizeof g_adapter.planes);
@@ -40,7 +40,7 @@ int PixelSlot(int x, int y) {
     return slot;
 }
 
-void video_memory_write(uint32_t offset, const void* source, uint32_t count) {
+void WriteVideoMemory(uint32_t offset, const void* source, uint32_t count) {
     if (offset >= kPlaneWindowBytes) return;
     if (count > kPlaneWindowBytes - offset) count = kPlaneWindowBytes - offset;
     for (int plane = 0; plane < kPlaneCount; ++plane) {

@@ -39,7 +39,7 @@ struct Adapter {
 };
 
 // The one adapter of the process.
-Adapter& adapter();
+Adapter& TheAdapter();
 
 // The adapter as mode set-up leaves it: planes cleared, map mask 0x0F, default
 // attribute palette, standard DAC.

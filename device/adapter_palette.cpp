@@ -57,6 +57,6 @@ void LoadDefaultColours(Adapter& a) {
 }
 
 uint32_t SlotColour(int slot) {
-    const Adapter& a = adapter();
+    const Adapter& a = TheAdapter();
     return Xrgb8888(a.dac[a.attribute[slot & (kSlotCount - 1)]]);
 }

@@ -48,7 +48,7 @@ void PresentXRGBPortable(uint32_t* pixels) {
         pair_colours[pair] = static_cast<uint64_t>(slot_colours[pair & 15]) << 32 | slot_colours[pair >> 4];
     }
 
-    const Adapter& a = adapter();
+    const Adapter& a = TheAdapter();
     const uint8_t* p0 = a.planes[0];
     const uint8_t* p1 = a.planes[1];
     const uint8_t* p2 = a.planes[2];

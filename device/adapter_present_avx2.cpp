@@ -49,7 +49,7 @@ __attribute__((target("avx2"))) void PresentXRGBAvx2(uint32_t* pixels) {
     const __m256i bit = _mm256_set1_epi64x(static_cast<long long>(0x0102040810204080ULL));
     const __m256i zero = _mm256_setzero_si256();
 
-    const Adapter& a = adapter();
+    const Adapter& a = TheAdapter();
     for (uint32_t i = 0; i < kVisiblePlaneBytes; i += kBytesPerStep) {
         const __m256i slots = _mm256_or_si256(_mm256_or_si256(SpreadPlaneBits(a.planes[0] + i, 1, repeat, bit),
                                                               SpreadPlaneBits(a.planes[1] + i, 2, repeat, bit)),

@@ -30,7 +30,7 @@ void ResetSequencer(Adapter& a) {
 }
 
 void outportb(uint16_t port, uint8_t value) {
-    Adapter& a = adapter();
+    Adapter& a = TheAdapter();
     if (port == kSequencerIndexPort) {
         a.sequencer_index = value;
     } else if (port == kSequencerDataPort && MapMaskSelected(a)) {
@@ -39,7 +39,7 @@ void outportb(uint16_t port, uint8_t value) {
 }
 
 uint8_t inportb(uint16_t port) {
-    const Adapter& a = adapter();
+    const Adapter& a = TheAdapter();
     if (port == kSequencerIndexPort) return a.sequencer_index;
     if (port == kSequencerDataPort) return MapMaskSelected(a) ? a.map_mask : 0;
     return kOpenBus;

@@ -85,4 +85,4 @@ inline constexpr uint16_t kSequencerIndexPort = 0x3C4;
 inline constexpr uint16_t kSequencerDataPort = 0x3C5;
 void outportb(uint16_t port, uint8_t value);
 uint8_t inportb(uint16_t port);
-void video_memory_write(uint32_t offset, const void* source, uint32_t count);
+void WriteVideoMemory(uint32_t offset, const void* source, uint32_t count);

@@ -145,12 +145,12 @@ void getpalette(palettetype* palette) {
     if (palette == nullptr) return;
     palette->size = kSlotCount;
     for (int slot = 0; slot < kSlotCount; ++slot) {
-        palette->colors[slot] = static_cast<signed char>(adapter().attribute[slot]);
+        palette->colors[slot] = static_cast<signed char>(TheAdapter().attribute[slot]);
     }
 }
 
 void setrgbpalette(int colornum, int red, int green, int blue) {
-    adapter().dac[colornum & kDacRegisterMask] = Rgb666{static_cast<uint8_t>(red & kDacComponentMask),
+    TheAdapter().dac[colornum & kDacRegisterMask] = Rgb666{static_cast<uint8_t>(red & kDacComponentMask),
                                                         static_cast<uint8_t>(green & kDacComponentMask),
                                                         static_cast<uint8_t>(blue & kDacComponentMask)};
 }

@@ -29,7 +29,7 @@ constexpr DrawState kInitialState{kWhite, kWhite, 0};
 
 // Whole rows y0..y1 (on screen), one contiguous write per plane.
 void FillRows(int y0, int y1, uint8_t slot) {
-    Adapter& a = adapter();
+    Adapter& a = TheAdapter();
     const size_t offset = static_cast<size_t>(y0) * kBytesPerRow;
     const size_t bytes = static_cast<size_t>(y1 - y0 + 1) * kBytesPerRow;
     for (int plane = 0; plane < kPlaneCount; ++plane) {

@@ -34,7 +34,7 @@ namespace span_detail {
 
 // The adapter is one object for the life of the process; taking its address once keeps
 // a function call out of every span.
-inline Adapter& g_planes = adapter();
+inline Adapter& g_planes = TheAdapter();
 
 // 0xFF where the slot has bit `plane`, else 0x00: what a plane's bytes hold in the slot's colour.
 constexpr uint8_t PlaneBits(uint8_t slot, int plane) { return static_cast<uint8_t>(-((slot >> plane) & 1)); }

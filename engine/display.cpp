@@ -147,7 +147,7 @@ void DecompressStringIntoPlane(const unsigned char* compressed_plane, int plane)
     const int old_vga_plane_settings = GetVGAMapRegister();
     SetVGAMapRegister(1 << plane);
     LZ4_Decompress(compressed_plane, plane_buffer, kPlaneBufferBytes);
-    video_memory_write(VGA_PTR, plane_buffer, kPlaneBufferBytes);
+    WriteVideoMemory(VGA_PTR, plane_buffer, kPlaneBufferBytes);
     std::free(plane_buffer);
     SetVGAMapRegister(old_vga_plane_settings);
 }

@@ -25,7 +25,7 @@ std::vector<unsigned char> LiteralFrame(const std::vector<unsigned char>& bytes)
 }
 
 std::vector<unsigned char> PlaneCopy(int plane) {
-    const uint8_t* p = adapter().planes[plane];
+    const uint8_t* p = TheAdapter().planes[plane];
     return std::vector<unsigned char>(p, p + kPlaneBytes);
 }
 

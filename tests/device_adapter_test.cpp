@@ -17,7 +17,7 @@ namespace {
 class AdapterTest : public ::testing::Test {
 protected:
     void SetUp() override { ResetAdapter(); }
-    Adapter& a = adapter();
+    Adapter& a = TheAdapter();
 };
 
 uint8_t ReadMapMask() {
@@ -117,7 +117,7 @@ TEST_F(AdapterTest, VideoMemoryWriteChangesOnlyTheEnabledPlanes) {
     for (int plane = 0; plane < kPlaneCount; ++plane) std::memset(a.planes[plane], 0x5A, kPlaneWindowBytes);
 
     WriteMapMask(0x04);
-    video_memory_write(0, data.data(), static_cast<uint32_t>(data.size()));
+    WriteVideoMemory(0, data.data(), static_cast<uint32_t>(data.size()));
     for (int plane = 0; plane < kPlaneCount; ++plane) {
         if (plane == 2) {
             EXPECT_EQ(std::memcmp(a.planes[2], data.data(), data.size()), 0);
@@ -129,7 +129,7 @@ TEST_F(AdapterTest, VideoMemoryWriteChangesOnlyTheEnabledPlanes) {
 
     WriteMapMask(0x09);
     const uint8_t marker[3] = {1, 2, 3};
-    video_memory_write(100, marker, 3);
+    WriteVideoMemory(100, marker, 3);
     EXPECT_EQ(a.planes[0][101], 2);
     EXPECT_EQ(a.planes[3][102], 3);
     EXPECT_EQ(a.planes[1][101], 0x5A);
@@ -138,12 +138,12 @@ TEST_F(AdapterTest, VideoMemoryWriteChangesOnlyTheEnabledPlanes) {
 
 TEST_F(AdapterTest, VideoMemoryWriteStopsAtTheEndOfTheWindow) {
     std::vector<uint8_t> data(300, 0xC3);
-    video_memory_write(kPlaneWindowBytes - 100, data.data(), static_cast<uint32_t>(data.size()));
+    WriteVideoMemory(kPlaneWindowBytes - 100, data.data(), static_cast<uint32_t>(data.size()));
     for (int plane = 0; plane < kPlaneCount; ++plane) {
         EXPECT_EQ(a.planes[plane][kPlaneWindowBytes - 1], 0xC3);
         EXPECT_EQ(a.planes[plane][kPlaneWindowBytes - 101], 0x00);
     }
-    video_memory_write(kPlaneWindowBytes, data.data(), 1);  // entirely past the window: nothing
+    WriteVideoMemory(kPlaneWindowBytes, data.data(), 1);  // entirely past the window: nothing
 }
 
 TEST_F(AdapterTest, PresentedPictureIsEveryPixelsSlotColour) {

@@ -35,7 +35,7 @@ Screen ReadScreen() {
 // Clears the visible screen only: the plane memory below it keeps the pattern that shows
 // whether anything was written there.
 void ClearScreen() {
-    for (int plane = 0; plane < kPlaneCount; ++plane) std::memset(adapter().planes[plane], 0, kVisiblePlaneBytes);
+    for (int plane = 0; plane < kPlaneCount; ++plane) std::memset(TheAdapter().planes[plane], 0, kVisiblePlaneBytes);
 }
 
 int CountSlot(const Screen& s, int slot) { return static_cast<int>(std::count(s.begin(), s.end(), slot)); }
@@ -53,7 +53,7 @@ void ExpectProbes(std::initializer_list<Probe> probes) {
 void ExpectHiddenMemoryUntouched() {
     for (int plane = 0; plane < kPlaneCount; ++plane) {
         for (uint32_t i = kVisiblePlaneBytes; i < kPlaneWindowBytes; ++i) {
-            ASSERT_EQ(adapter().planes[plane][i], kHiddenPattern) << "plane " << plane << " offset " << i;
+            ASSERT_EQ(TheAdapter().planes[plane][i], kHiddenPattern) << "plane " << plane << " offset " << i;
         }
     }
 }
@@ -70,7 +70,7 @@ protected:
         ResetAdapter();
         ResetDrawingState();
         for (int plane = 0; plane < kPlaneCount; ++plane) {
-            std::memset(adapter().planes[plane] + kVisiblePlaneBytes, kHiddenPattern,
+            std::memset(TheAdapter().planes[plane] + kVisiblePlaneBytes, kHiddenPattern,
                         kPlaneWindowBytes - kVisiblePlaneBytes);
         }
     }
@@ -315,7 +315,7 @@ TEST_F(DrawTest, FillpolyInOneColourLeavesItsFillThenItsOutline) {
         auto background = [&] {
             for (int plane = 0; plane < kPlaneCount; ++plane) {
                 for (uint32_t i = 0; i < kVisiblePlaneBytes; ++i) {
-                    adapter().planes[plane][i] = static_cast<uint8_t>(i * 37 + plane * 11 + round);
+                    TheAdapter().planes[plane][i] = static_cast<uint8_t>(i * 37 + plane * 11 + round);
                 }
             }
         };

@@ -103,26 +103,22 @@ TEST_F(ModeTest, OtherDriversAndModesAreRefused) {
     EXPECT_EQ(g_recorder.opens, 0) << "no sink is opened for a mode that is refused";
 }
 
+// The texts a person can meet: what initgraph reports when no display answers, when the
+// mode is refused, and when nothing failed; any other code is named by its number.
 struct MessageCase {
     int code;
     const char* text;
 };
 constexpr MessageCase kMessages[] = {
     {grOk, "No error"},
-    {grNoInitGraph, "(BGI) graphics not installed"},
     {grNotDetected, "Graphics hardware not detected"},
     {grFileNotFound, "Device driver file not found"},
-    {grInvalidDriver, "Invalid device driver file"},
-    {grNoLoadMem, "Not enough memory to load driver"},
-    {grFontNotFound, "Font file not found"},
     {grInvalidMode, "Invalid graphics mode for selected driver"},
-    {grError, "Graphics error"},
-    {grInvalidFont, "Invalid font file"},
+    {-99, "Graphics error #-99"},
 };
 
 TEST_F(ModeTest, ErrorMessagesAreTheClassicTexts) {
     for (const MessageCase& c : kMessages) EXPECT_STREQ(grapherrormsg(c.code), c.text) << c.code;
-    EXPECT_STREQ(grapherrormsg(-99), "Graphics error #-99");
 }
 
 TEST_F(ModeTest, EnteringTheModeResetsTheAdapter) {

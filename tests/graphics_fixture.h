@@ -48,7 +48,7 @@ inline const Flag* FlagByKey(const char* key) {
     return PRIDE_FLAGS[0];
 }
 
-inline Rgb666 RegisterOfSlot(int slot) { return adapter().dac[adapter().attribute[slot]]; }
+inline Rgb666 RegisterOfSlot(int slot) { return TheAdapter().dac[TheAdapter().attribute[slot]]; }
 
 // In a death test the child's standard output is lost; send it to standard error, where
 // EXPECT_EXIT looks, so that the order "[closed]" then the message can be matched.

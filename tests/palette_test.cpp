@@ -16,7 +16,7 @@ void ExpectRegister(int slot, int r, int g, int b) {
 }
 
 TEST_F(PaletteTest, FirstColourTakesSlotZeroAndLoadsItsRegister) {
-    setrgbpalette(adapter().attribute[0], 9, 9, 9);
+    setrgbpalette(TheAdapter().attribute[0], 9, 9, 9);
     ClearPalette();
     EXPECT_EQ(GetPalette(RGB(0, 0, 0)), 0);
     EXPECT_EQ(NEXT_COLOR, 1);
@@ -27,7 +27,7 @@ TEST_F(PaletteTest, RepeatGetsTheSameSlotAndLoadsNothing) {
     ClearPalette();
     EXPECT_EQ(GetPalette(RGB(200, 100, 50)), 0);
     ExpectRegister(0, 50, 25, 12);
-    setrgbpalette(adapter().attribute[0], 1, 2, 3);
+    setrgbpalette(TheAdapter().attribute[0], 1, 2, 3);
     EXPECT_EQ(GetPalette(RGB(200, 100, 50)), 0);
     EXPECT_EQ(NEXT_COLOR, 1);
     ExpectRegister(0, 1, 2, 3);
@@ -54,7 +54,7 @@ TEST_F(PaletteTest, NearlyEqualColoursTakeTwoSlots) {
 TEST_F(PaletteTest, SixteenthColourTakesSlotFifteenAndRegisterSixtyThree) {
     ClearPalette();
     for (int i = 0; i < 16; ++i) EXPECT_EQ(GetPalette(RGB(i * 4, 0, 0)), i);
-    EXPECT_EQ(adapter().attribute[15], 63);
+    EXPECT_EQ(TheAdapter().attribute[15], 63);
     ExpectRegister(15, 15, 0, 0);
     for (int i = 0; i < 16; ++i) EXPECT_EQ(GetPalette(RGB(i * 4, 0, 0)), i) << "a repeat still succeeds";
 }
@@ -98,7 +98,7 @@ TEST_F(PaletteTest, PaletteCommandEntryIsFoundWithoutLoading) {
     load.render();
     EXPECT_EQ(NEXT_COLOR, 1);
     ExpectRegister(9, 10, 20, 30);
-    setrgbpalette(adapter().attribute[9], 1, 1, 1);
+    setrgbpalette(TheAdapter().attribute[9], 1, 1, 1);
     EXPECT_EQ(GetPalette(RGB(40, 80, 120)), 9);
     ExpectRegister(9, 1, 1, 1);
 }
@@ -108,7 +108,7 @@ TEST_F(PaletteTest, PaletteCommandForSlotFifteenLoadsRegisterSixtyThree) {
     GetPalette(RGB(0, 0, 0));
     GraphicsCommand(Palette, 15, RGB(248, 243, 234)).render();
     EXPECT_EQ(NEXT_COLOR, 1);
-    const Rgb666 reg = adapter().dac[63];
+    const Rgb666 reg = TheAdapter().dac[63];
     EXPECT_EQ(reg.r, 62);
     EXPECT_EQ(reg.g, 60);
     EXPECT_EQ(reg.b, 58);

@@ -135,7 +135,7 @@ TEST_F(RendererTest, NoneTakesNoSlotAndPlaneBitsHoldTheSlot) {
     DisplayFlag(FlagByKey("trans")->commands);
     GraphicsCommand(None).render();
     EXPECT_EQ(NEXT_COLOR, 4);
-    const Adapter& a = adapter();
+    const Adapter& a = TheAdapter();
     const RGBCOLOR bands[] = {RGB(0x5B, 0xCE, 0xFA), RGB(0xF5, 0xA0, 0xC2), kWhite, RGB(0xF5, 0xA0, 0xC2),
                               RGB(0x5B, 0xCE, 0xFA)};
     for (int y = 0; y < 480; ++y) {

@@ -22,7 +22,7 @@ int ReadKey() {
 void Close() {
     ++g_sink->closes;
     if (g_sink->announce_map_mask) {
-        std::printf("[closed %02X]", adapter().map_mask);
+        std::printf("[closed %02X]", TheAdapter().map_mask);
         std::fflush(stdout);
     } else if (g_sink->announce_close) {
         std::printf("[closed]");
