@@ -3,10 +3,13 @@
 //   hoistmar <flag>       the flag, until any key        status 0
 //   hoistmar slideshow    every flag with its title       status 0
 //   hoistmar list         the catalogue on standard output status 2
+//   hoistmar --help | -h  usage on standard output      status 0
+//   hoistmar --version    "hoistmar VERSION"             status 0
 //   anything else         usage and, for a name, "not found" status 2
 #include <cstdio>
 #include <string_view>
 
+#include "app/standard_options.h"
 #include "app/usage.h"
 #include "app/viewer.h"
 #include "catalogue/catalogue.h"
@@ -32,6 +35,7 @@ int main(int argc, char** argv) {
         return kExitUsage;
     }
     const char* argument = argv[1];
+    if (const auto status = AnswerStandardOption(argument, "hoistmar", DisplayUsage)) return *status;
     for (int i = 0; PRIDE_FLAGS[i] != nullptr; ++i) {
         if (PRIDE_FLAGS[i]->match(argument)) return ShowSingleFlag(PRIDE_FLAGS[i]);
     }

@@ -80,8 +80,9 @@ constexpr bool IsNameCharacter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '/';
 }
 
+// A name never starts with '-': the command line keeps those for options (--help).
 constexpr bool IsWellSpelt(std::string_view name) {
-    if (name.empty()) return false;
+    if (name.empty() || name.front() == '-') return false;
     for (char c : name) {
         if (!IsNameCharacter(c)) return false;
     }

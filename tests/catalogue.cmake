@@ -16,6 +16,7 @@ set(catalogue_check_cases
   "keyword_alias|NoKeywordName<(& show_flag), false>"
   "empty_alias_piece|NamesWellSpelt<(& gap_flag), false>"
   "upper_case_key|NamesWellSpelt<(& shouting_flag), false>"
+  "alias_like_an_option|NamesWellSpelt<(& helpful_flag), false>"
   "title_of_200_characters|TitleFits<(& long_title_flag), false>"
   "alias_list_over_199_when_joined|AliasListFits<(& many_aliases_flag), false>"
   "command_list_without_end|CommandListEnds<(& endless_flag), false>"

@@ -115,6 +115,26 @@ TEST(CommandLine, HostileArgumentsAreEchoedExactlyAndNothingElse) {
     }
 }
 
+TEST(CommandLine, HelpAndVersionAnswerOnStandardOutputWithStatusZero) {
+    const struct {
+        const char* option;
+        std::string out;
+    } kCases[] = {
+        {"--help", Expected("usage.txt")},
+        {"-h", Expected("usage.txt")},
+        {"--version", std::string("hoistmar ") + HOISTMAR_VERSION + "\n"},
+    };
+    for (const auto& answer : kCases) {
+        const Outcome run = RunHoistmar({answer.option});
+        EXPECT_EQ(run.out, answer.out) << answer.option;
+        EXPECT_EQ(run.status, 0) << answer.option;
+        EXPECT_EQ(run.err, "") << answer.option;
+    }
+    for (const char* near_miss : {"--HELP", "-help", "--versio", "-H"}) {
+        EXPECT_EQ(RunHoistmar({near_miss}).out, NotFound(near_miss)) << near_miss;
+    }
+}
+
 TEST(CommandLine, FlagsAndSlideshowWithoutADisplayReportTheStartUpFailure) {
     for (const char* typed : {"trans", "CRABS", "gay", "ps/2", "slideshow", "SLIDESHOW", "Slides", "slide"}) {
         const Outcome run = RunHoistmar({typed});

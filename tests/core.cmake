@@ -17,6 +17,7 @@ add_executable(cli_test ${CMAKE_CURRENT_SOURCE_DIR}/cli_test.cpp)
 target_link_libraries(cli_test PRIVATE GTest::gtest_main)
 target_compile_definitions(cli_test PRIVATE
   HOISTMAR_EXE="$<TARGET_FILE:hoistmar>"
+  HOISTMAR_VERSION="${PROJECT_VERSION}"
   EXPECTED_DIR="${CMAKE_CURRENT_SOURCE_DIR}/expected")
 add_dependencies(cli_test hoistmar)
 gtest_discover_tests(cli_test DISCOVERY_TIMEOUT 60)

@@ -24,5 +24,6 @@ target_link_libraries(device_golden_test PRIVATE hoistmar_golden_image)
 
 # hoistmar-shot run as a program, compared with the same flags painted in process.
 hoistmar_device_test(shot hoistmar_app hoistmar_image)
-target_compile_definitions(device_shot_test PRIVATE HOISTMAR_SHOT="$<TARGET_FILE:hoistmar-shot>")
+target_compile_definitions(device_shot_test PRIVATE HOISTMAR_SHOT="$<TARGET_FILE:hoistmar-shot>"
+                           HOISTMAR_VERSION="${PROJECT_VERSION}")
 add_dependencies(device_shot_test hoistmar-shot)

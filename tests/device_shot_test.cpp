@@ -89,11 +89,49 @@ TEST_F(ShotTest, BadOptionsGiveTheUsageLine) {
     EXPECT_EQ(fileCount(), 0u);
 }
 
-TEST_F(ShotTest, AFolderThatCannotBeWrittenGetsOneLine) {
-    const std::string missing = (folder / "missing").string();
-    const ShotRun run = shot("--out " + missing + " trans");
+TEST_F(ShotTest, AFileThatCannotBeWrittenGetsOneLine) {
+    // A folder where the file should go: the finished picture cannot take its place.
+    fs::create_directory(folder / "trans.png");
+    const ShotRun run = shot(outOption() + " trans");
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.errors, "hoistmar-shot: cannot write " + missing + "/trans.png: No such file or directory\n");
+    EXPECT_EQ(run.errors, "hoistmar-shot: cannot write " + (folder / "trans.png").string() + ": Is a directory\n");
+}
+
+TEST_F(ShotTest, AMissingFolderIsCreatedWithItsParents) {
+    const fs::path nested = folder / "missing" / "deeper";
+    ASSERT_EQ(shot("--out " + nested.string() + " trans").status, 0);
+    EXPECT_TRUE(fs::is_regular_file(nested / "trans.png"));
+}
+
+TEST_F(ShotTest, AFolderThatCannotBeCreatedGetsOneLine) {
+    std::ofstream(folder / "plain-file") << "not a folder";
+    const std::string below_a_file = (folder / "plain-file" / "out").string();
+    const ShotRun run = shot("--out " + below_a_file + " trans");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.errors, "hoistmar-shot: cannot create " + below_a_file + ": Not a directory\n");
+}
+
+TEST_F(ShotTest, HelpAndVersionAnswerOnStandardOutputAndDrawNothing) {
+    const fs::path out = folder / "stdout.txt";
+    const struct {
+        const char* arguments;
+        std::string out;
+    } kCases[] = {
+        {"--help", "usage: hoistmar-shot [--title] [--scale N] [--out DIR] NAME...\n"},
+        {"-h trans", "usage: hoistmar-shot [--title] [--scale N] [--out DIR] NAME...\n"},
+        {"trans --version", std::string("hoistmar-shot ") + HOISTMAR_VERSION + "\n"},
+    };
+    for (const auto& answer : kCases) {
+        const std::string command = std::string(HOISTMAR_SHOT) + " " + outOption() + " " + answer.arguments + " >" + out.string();
+        const int raw = std::system(command.c_str());
+        EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << answer.arguments;
+        std::ifstream in(out);
+        std::stringstream text;
+        text << in.rdbuf();
+        EXPECT_EQ(text.str(), answer.out) << answer.arguments;
+        fs::remove(out);
+    }
+    EXPECT_EQ(fileCount(), 0u);
 }
 
 TEST_F(ShotTest, ScaledFileIsTheFlagEnlarged) {

@@ -1,6 +1,7 @@
 // hoistmar-shot: renders flags to PNG files, without a display.
 //
 //   hoistmar-shot [--title] [--scale N] [--out DIR] NAME...
+//   hoistmar-shot --help | -h | --version
 //
 // NAME is a flag's key or alias, matched as the program matches its argument, or "all"
 // for the whole catalogue in table order. Every name is checked before anything is
@@ -9,16 +10,21 @@
 // flag: what a slideshow visiting them in that order shows. --title writes each title as
 // the slideshow does. Each flag goes to DIR/KEY.png ('/' in a key becomes '_'),
 // 640 N x 480 N pixels for --scale N (1 to 8, default 1), written whole or not at all.
+// DIR is created, with its parents, when it is missing (as mkdir -p would).
 //
-// Exit status: 0 when every file was written; 1 when a file cannot be written; 2 for bad
-// options or an unknown name; a fatal drawing error ends it with the program's own status.
+// Exit status: 0 when every file was written (or --help or --version answered); 1 when DIR
+// cannot be created or a file cannot be written; 2 for bad options or an unknown name; a
+// fatal drawing error ends it with the program's own status.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/export.h"
+#include "app/standard_options.h"
 #include "catalogue/catalogue.h"
 #include "device/sinks/png_image.h"
 #include "flags/flags.h"
@@ -109,6 +115,26 @@ bool ResolveNames(const std::vector<const char*>& names, std::vector<const Flag*
     return all_known;
 }
 
+// The output folder and its parents, made as mkdir -p makes them; false after saying why not.
+bool CreateFolder(const std::string& folder) {
+    if (folder.empty()) return true;
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (!error) return true;
+    std::fprintf(stderr, "hoistmar-shot: cannot create %s: %s\n", folder.c_str(), error.message().c_str());
+    return false;
+}
+
+void PrintUsage() { std::fputs(kUsage, stdout); }
+
+// --help, -h or --version anywhere before "--" is answered, and nothing else is done.
+std::optional<int> AnswerStandardOptions(int argc, char** argv) {
+    for (int i = 1; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
+        if (const auto status = AnswerStandardOption(argv[i], "hoistmar-shot", PrintUsage)) return status;
+    }
+    return std::nullopt;
+}
+
 std::string OutputPath(const std::string& folder, const char* key) {
     const std::string file = ExportName(key) + ".png";
     if (folder.empty()) return file;
@@ -118,6 +144,7 @@ std::string OutputPath(const std::string& folder, const char* key) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (const auto status = AnswerStandardOptions(argc, argv)) return *status;
     Options options;
     if (!ParseOptions(argc, argv, &options)) {
         std::fputs(kUsage, stderr);
@@ -125,6 +152,7 @@ int main(int argc, char** argv) {
     }
     std::vector<const Flag*> flags;
     if (!ResolveNames(options.names, &flags)) return kExitUsage;
+    if (!CreateFolder(options.folder)) return kExitCannotWrite;
 
     std::string path;
     PngStatus status;

@@ -3,8 +3,9 @@
 // The window and terminal sinks are shared modules (hoistmar-sink-window.so,
 // hoistmar-sink-terminal.so) each exporting `extern "C" const HoistmarSink* hoistmar_sink()`.
 // They are looked for beside the executable (the folder of /proc/self/exe, which is the
-// build folder during development) and then in HOISTMAR_MODULE_DIR, where `cmake --install`
-// puts them. A module that is missing or does not load is simply "not available", so the
+// build folder during development), then in HOISTMAR_MODULE_DIR_FROM_BIN relative to that
+// folder (../lib/<multiarch>/hoistmar in an install tree, wherever it was installed or
+// moved) and last in HOISTMAR_MODULE_DIR, the folder `cmake --install` was configured for. A module that is missing or does not load is simply "not available", so the
 // program, which links neither SDL2 nor libchafa, runs wherever the C runtime does.
 //
 // The choice, in order:
@@ -28,6 +29,9 @@
 
 #ifndef HOISTMAR_MODULE_DIR
 #define HOISTMAR_MODULE_DIR "/usr/local/lib/hoistmar"
+#endif
+#ifndef HOISTMAR_MODULE_DIR_FROM_BIN
+#define HOISTMAR_MODULE_DIR_FROM_BIN "../lib/hoistmar"
 #endif
 
 namespace {
@@ -76,9 +80,11 @@ const HoistmarSink* SinkFromModule(const std::string& path) {
 }
 
 const HoistmarSink* LoadModule(const char* file_name) {
-    std::string beside_executable = ExecutableFolder();
+    const std::string beside_executable = ExecutableFolder();
     if (!beside_executable.empty()) {
-        if (const HoistmarSink* sink = SinkFromModule(beside_executable + file_name)) return sink;
+        for (const std::string& folder : {beside_executable, beside_executable + HOISTMAR_MODULE_DIR_FROM_BIN "/"}) {
+            if (const HoistmarSink* sink = SinkFromModule(folder + file_name)) return sink;
+        }
     }
     return SinkFromModule(std::string(HOISTMAR_MODULE_DIR) + "/" + file_name);
 }
