@@ -6,8 +6,12 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <string_view>
 
 struct Flag;
+
+// The name the export takes for the whole catalogue, in table order.
+inline constexpr std::string_view kAllKeyword = "all";
 
 // Paints `flags` in order, each with its title when `with_title`; after each one, while the
 // screen shows it, calls `painted`, which returns false to stop. Graphics are closed before

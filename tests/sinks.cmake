@@ -43,6 +43,12 @@ if(TARGET hoistmar-sink-terminal)
   endif()
 endif()
 
+# The completion scripts, run by bash, zsh and fish.
+if(TARGET hoistmar-completion)
+  hoistmar_e2e_test(completion completion.sh ${CMAKE_BINARY_DIR}/completion $<TARGET_FILE:hoistmar-words>
+    $<TARGET_FILE_DIR:hoistmar>)
+endif()
+
 # The terminal sink's pure parts, without a terminal: key decoding, layout, cells, base64,
 # the kitty and iTerm2 images.
 add_executable(terminal_parts_test terminal_keys_test.cpp terminal_output_test.cpp)

@@ -34,7 +34,6 @@ namespace {
 constexpr int kExitWritten = 0;
 constexpr int kExitCannotWrite = 1;
 constexpr int kExitUsage = 2;
-constexpr const char* kAllKeyword = "all";
 constexpr const char* kUsage = "usage: hoistmar-shot [--title] [--scale N] [--out DIR] NAME...\n";
 
 struct Options {
