@@ -4,6 +4,8 @@
 # "[--name]" takes no value, "[--name DIR]" a folder and "[--name VALUE]" anything else.
 # Run by CMake at build time:
 #   cmake -DWORDS=hoistmar-words -DSHOT=hoistmar-shot -DTEMPLATES=DIR -DOUT=DIR -P generate.cmake
+cmake_minimum_required(VERSION 3.25)
+
 function(hoistmar_words list out)
   execute_process(COMMAND ${WORDS} ${list} OUTPUT_VARIABLE text RESULT_VARIABLE status)
   if(NOT status EQUAL 0)

@@ -1,0 +1,31 @@
+#!/bin/bash
+# The manual pages name every word the programs accept: hoistmar(6) every flag key and
+# alias, keyword and option; hoistmar-shot(6) every option of its usage line, --help, -h,
+# --version and "all". The pages are read as man shows them (rendered wide, so that no
+# word is broken over two lines), and a word counts only whole.
+# Usage: manpages.sh MAN_DIR HOISTMAR_WORDS HOISTMAR_SHOT
+set -u
+readonly MAN_DIR=$1 WORDS=$2 SHOT=$3
+command -v man >/dev/null || { echo "SKIP: man is not installed (Debian's man-db)"; exit 77; }
+
+failed=0
+# The page's text with punctuation around words made spaces, padded with a space.
+page_text() {
+    echo " $(LC_ALL=C MANWIDTH=1000 man -E ascii -l "$MAN_DIR/$1" | col -b | tr ',|[]=()"\n\t' '          ') "
+}
+check_page() {
+    local page=$1 text word
+    shift
+    text=$(page_text "$page")
+    [[ ${#text} -gt 1000 ]] || { echo "FAIL: $page is empty"; failed=1; return; }
+    for word in "$@"; do
+        [[ $text == *" $word "* ]] || { echo "FAIL: $page does not name $word"; failed=1; }
+    done
+}
+
+program_words=$("$WORDS" names && "$WORDS" keywords && "$WORDS" options) || exit 1
+check_page hoistmar.6 $program_words
+shot_words=$("$SHOT" --help | grep -o -E -- '--[a-z-]+' && "$WORDS" options && "$WORDS" shot-keywords) || exit 1
+check_page hoistmar-shot.6 $shot_words
+((failed == 0)) && echo "PASS: $(wc -w <<<"$program_words") words in hoistmar(6), $(wc -w <<<"$shot_words") in hoistmar-shot(6)"
+exit $failed
