@@ -23,6 +23,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
+constexpr const char* kUsage = "usage: hoistmar-shot [--title] [--scale N] [--icon N] [--out DIR] NAME...\n";
+
 struct ShotRun {
     int status;
     std::string errors;  // standard error
@@ -80,11 +82,11 @@ TEST_F(ShotTest, UnknownNamesAreAllNamedAndNothingIsDrawn) {
 
 TEST_F(ShotTest, BadOptionsGiveTheUsageLine) {
     constexpr const char* kBad[] = {"--scale 0 trans", "--scale 9 trans", "--scale x trans", "--bogus trans",
-                                    "--out", "", "--title"};
+                                    "--icon 15 trans", "--icon 481 trans", "--icon trans", "--out", "", "--title"};
     for (const char* arguments : kBad) {
         const ShotRun run = shot(outOption() + " " + arguments);
         EXPECT_EQ(run.status, 2) << arguments;
-        EXPECT_EQ(run.errors, "usage: hoistmar-shot [--title] [--scale N] [--out DIR] NAME...\n") << arguments;
+        EXPECT_EQ(run.errors, kUsage) << arguments;
     }
     EXPECT_EQ(fileCount(), 0u);
 }
@@ -117,8 +119,8 @@ TEST_F(ShotTest, HelpAndVersionAnswerOnStandardOutputAndDrawNothing) {
         const char* arguments;
         std::string out;
     } kCases[] = {
-        {"--help", "usage: hoistmar-shot [--title] [--scale N] [--out DIR] NAME...\n"},
-        {"-h trans", "usage: hoistmar-shot [--title] [--scale N] [--out DIR] NAME...\n"},
+        {"--help", kUsage},
+        {"-h trans", kUsage},
         {"trans --version", std::string("hoistmar-shot ") + HOISTMAR_VERSION + "\n"},
     };
     for (const auto& answer : kCases) {
@@ -146,6 +148,22 @@ TEST_F(ShotTest, ScaledFileIsTheFlagEnlarged) {
         for (int x = 0; x < picture.width; ++x) {
             ASSERT_EQ(picture.pixels[y * picture.width + x], expected[(y / kScale) * kScreenColumns + x / kScale])
                 << x << "," << y;
+        }
+    }
+}
+
+TEST_F(ShotTest, IconIsTheMiddleSquareSampledAtPixelCentres) {
+    ASSERT_EQ(shot(outOption() + " --icon 16 rainbow").status, 0);
+    PngPicture icon;
+    ASSERT_TRUE(ReadPng((folder / "rainbow1979.png").string(), &icon).ok);
+    ASSERT_EQ(icon.width, 16);
+    ASSERT_EQ(icon.height, 16);
+    const std::vector<uint32_t> screen = PaintInProcess({"rainbow"}, false);
+    // Icon pixel (x, y) shows the screen pixel under its centre: 30 screen pixels a side,
+    // the square starting 80 pixels in from the left.
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            ASSERT_EQ(icon.pixels[y * 16 + x], screen[(15 + 30 * y) * kScreenColumns + 80 + 15 + 30 * x]) << x << "," << y;
         }
     }
 }

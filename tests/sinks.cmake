@@ -49,6 +49,12 @@ if(TARGET hoistmar-completion)
     $<TARGET_FILE_DIR:hoistmar>)
 endif()
 
+# The install tree, moved after installing, shows a flag through its own terminal module.
+if(TARGET hoistmar-sink-terminal AND TARGET hoistmar-sink-window AND TARGET hoistmar-completion
+   AND TARGET hoistmar-man)
+  hoistmar_e2e_test(installed installed.sh ${CMAKE_BINARY_DIR} ${CMAKE_INSTALL_LIBDIR})
+endif()
+
 # The terminal sink's pure parts, without a terminal: key decoding, layout, cells, base64,
 # the kitty and iTerm2 images.
 add_executable(terminal_parts_test terminal_keys_test.cpp terminal_output_test.cpp)

@@ -1,6 +1,6 @@
 // hoistmar-shot: renders flags to PNG files, without a display.
 //
-//   hoistmar-shot [--title] [--scale N] [--out DIR] NAME...
+//   hoistmar-shot [--title] [--scale N] [--icon N] [--out DIR] NAME...
 //   hoistmar-shot --help | -h | --version
 //
 // NAME is a flag's key or alias, matched as the program matches its argument, or "all"
@@ -10,6 +10,8 @@
 // flag: what a slideshow visiting them in that order shows. --title writes each title as
 // the slideshow does. Each flag goes to DIR/KEY.png ('/' in a key becomes '_'),
 // 640 N x 480 N pixels for --scale N (1 to 8, default 1), written whole or not at all.
+// --icon N writes instead the middle square of the screen as N x N pixels (16 to 480), the
+// menu entry's icon from the rainbow flag.
 // DIR is created, with its parents, when it is missing (as mkdir -p would).
 //
 // Exit status: 0 when every file was written (or --help or --version answered); 1 when DIR
@@ -26,6 +28,7 @@
 #include "app/export.h"
 #include "app/standard_options.h"
 #include "catalogue/catalogue.h"
+#include "device/facts.h"
 #include "device/sinks/png_image.h"
 #include "flags/flags.h"
 
@@ -34,20 +37,21 @@ namespace {
 constexpr int kExitWritten = 0;
 constexpr int kExitCannotWrite = 1;
 constexpr int kExitUsage = 2;
-constexpr const char* kUsage = "usage: hoistmar-shot [--title] [--scale N] [--out DIR] NAME...\n";
+constexpr const char* kUsage = "usage: hoistmar-shot [--title] [--scale N] [--icon N] [--out DIR] NAME...\n";
 
 struct Options {
     bool title = false;
     int scale = 1;
+    int icon_size = 0;  // 0: the whole screen
     std::string folder;  // empty: the current folder
     std::vector<const char*> names;
 };
 
-bool ParseScale(const char* text, int* scale) {
+bool ParseNumber(const char* text, int minimum, int maximum, int* number) {
     char* end = nullptr;
     const long value = std::strtol(text, &end, 10);
-    if (end == text || *end != '\0' || value < kMinimumPngScale || value > kMaximumPngScale) return false;
-    *scale = static_cast<int>(value);
+    if (end == text || *end != '\0' || value < minimum || value > maximum) return false;
+    *number = static_cast<int>(value);
     return true;
 }
 
@@ -79,7 +83,10 @@ bool ParseOptions(int argc, char** argv, Options* options) {
             options->title = true;
         } else if (IsOption(argument, "--scale")) {
             const char* value = OptionValue("--scale", argc, argv, &i);
-            if (value == nullptr || !ParseScale(value, &options->scale)) return false;
+            if (value == nullptr || !ParseNumber(value, kMinimumPngScale, kMaximumPngScale, &options->scale)) return false;
+        } else if (IsOption(argument, "--icon")) {
+            const char* value = OptionValue("--icon", argc, argv, &i);
+            if (value == nullptr || !ParseNumber(value, kMinimumIconSize, kScreenRows, &options->icon_size)) return false;
         } else if (IsOption(argument, "--out")) {
             const char* value = OptionValue("--out", argc, argv, &i);
             if (value == nullptr || value[0] == '\0') return false;
@@ -157,7 +164,7 @@ int main(int argc, char** argv) {
     PngStatus status;
     const auto write = [&](const Flag& flag) {
         path = OutputPath(options.folder, flag.shortname);
-        status = WriteScreenPng(path, options.scale);
+        status = options.icon_size != 0 ? WriteScreenIconPng(path, options.icon_size) : WriteScreenPng(path, options.scale);
         return status.ok;
     };
     if (PaintFlagsInOrder(flags, options.title, write) != 0) {

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cstdio>
@@ -94,6 +95,27 @@ IndexedPicture ScreenPicture() {
 }
 
 PngStatus WriteScreenPng(const std::string& path, int scale) { return WritePngFile(path, ScreenPicture(), scale); }
+
+IndexedPicture CentreSquare(const IndexedPicture& picture, int size) {
+    const int side = std::min(picture.width, picture.height);
+    const int left = (picture.width - side) / 2, top = (picture.height - side) / 2;
+    IndexedPicture square{size, size, {}, picture.palette};
+    square.indices.resize(static_cast<size_t>(size) * size);
+    for (int y = 0; y < size; ++y) {
+        // The source pixel under the centre of each icon pixel.
+        const int source_y = top + (2 * y + 1) * side / (2 * size);
+        for (int x = 0; x < size; ++x) {
+            const int source_x = left + (2 * x + 1) * side / (2 * size);
+            square.indices[static_cast<size_t>(y) * size + x] =
+                picture.indices[static_cast<size_t>(source_y) * picture.width + source_x];
+        }
+    }
+    return square;
+}
+
+PngStatus WriteScreenIconPng(const std::string& path, int size) {
+    return WritePngFile(path, CentreSquare(ScreenPicture(), size), kMinimumPngScale);
+}
 
 PngStatus ReadPng(const std::string& path, PngPicture* picture) {
     png_image image;

@@ -26,6 +26,13 @@ PngStatus WriteIndexedPng(const std::string& path, int width, int height, const 
 IndexedPicture ScreenPicture();
 PngStatus WriteScreenPng(const std::string& path, int scale);
 
+// The middle square of the screen, kScreenRows on a side, as size x size pixels sampled by
+// nearest neighbour: an icon of a flag whose design survives losing its sides, as stripes
+// do. `size` from kMinimumIconSize to kScreenRows.
+inline constexpr int kMinimumIconSize = 16;
+IndexedPicture CentreSquare(const IndexedPicture& picture, int size);
+PngStatus WriteScreenIconPng(const std::string& path, int size);
+
 // Any PNG read back as 0x00RRGGBB pixels, top row first (for tests).
 struct PngPicture {
     int width = 0, height = 0;

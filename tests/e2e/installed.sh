@@ -1,0 +1,37 @@
+#!/bin/bash
+# `cmake --install` gives a whole install tree that works wherever it is put: installed
+# into a fresh prefix and then moved, it holds the programs, the modules, the manual pages,
+# the completion scripts, the menu entry and icons and the documents, and the program
+# finds its terminal module relative to itself and shows a flag in a tmux pane.
+# Usage: installed.sh BUILD_DIR LIBDIR
+set -u
+source "$(dirname "$0")/common.sh"
+need tmux cmake
+readonly BUILD_DIR=$1 LIBDIR=$2
+
+cmake --install "$BUILD_DIR" --prefix "$WORK_DIR/installed" >"$WORK_DIR/install.log" ||
+    fail "cmake --install failed: $(cat "$WORK_DIR/install.log")"
+mv "$WORK_DIR/installed" "$WORK_DIR/moved"
+readonly TREE=$WORK_DIR/moved
+
+readonly EXPECTED_FILES=(
+    bin/hoistmar bin/hoistmar-shot
+    "$LIBDIR/hoistmar/hoistmar-sink-terminal.so" "$LIBDIR/hoistmar/hoistmar-sink-window.so"
+    share/man/man6/hoistmar.6 share/man/man6/hoistmar-shot.6
+    share/bash-completion/completions/hoistmar share/bash-completion/completions/hoistmar-shot
+    share/zsh/vendor-completions/_hoistmar
+    share/fish/vendor_completions.d/hoistmar.fish share/fish/vendor_completions.d/hoistmar-shot.fish
+    share/applications/hoistmar.desktop
+    share/icons/hicolor/16x16/apps/hoistmar.png share/icons/hicolor/256x256/apps/hoistmar.png
+    share/doc/hoistmar/LICENSE share/doc/hoistmar/README.md share/doc/hoistmar/NEWS
+)
+for file in "${EXPECTED_FILES[@]}"; do
+    [[ -f $TREE/$file ]] || fail "the install tree lacks $file"
+done
+
+start_tmux
+run_in_pane "HOISTMAR_DISPLAY=terminal $TREE/bin/hoistmar trans"
+eventually pane_shows_trans || fail "the moved program shows no flag: $(pane_text | head -5)"
+in_tmux send-keys -t e2e q
+[[ $(pane_status) == 0 ]] || fail "the program did not end with status 0"
+echo "PASS"

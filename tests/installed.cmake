@@ -1,0 +1,15 @@
+# The manual pages name every key, alias, keyword and option the programs accept; the menu
+# entry validates.
+if(TARGET hoistmar-man AND TARGET hoistmar-shot)
+  add_test(NAME manpages.name_every_word
+           COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/manpages.sh ${CMAKE_BINARY_DIR}/man
+                   $<TARGET_FILE:hoistmar-words> $<TARGET_FILE:hoistmar-shot>)
+  set_tests_properties(manpages.name_every_word PROPERTIES SKIP_RETURN_CODE 77)
+endif()
+
+# The menu entry is a valid desktop entry (desktop-file-validate, from desktop-file-utils).
+find_program(HOISTMAR_DESKTOP_FILE_VALIDATE desktop-file-validate)
+if(HOISTMAR_DESKTOP_FILE_VALIDATE)
+  add_test(NAME menu.desktop_entry_validates
+           COMMAND ${HOISTMAR_DESKTOP_FILE_VALIDATE} ${PROJECT_SOURCE_DIR}/tools/menu/hoistmar.desktop)
+endif()
