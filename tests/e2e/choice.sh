@@ -50,10 +50,7 @@ run_in_pane "HOISTMAR_DISPLAY=bogus $HOISTMAR trans"
 pane_text_has "^$NOT_DETECTED\$" || fail "HOISTMAR_DISPLAY=bogus in a terminal: $(pane_text)"
 
 # A window system that does not answer: the terminal.
-run_in_pane "DISPLAY=$DEAD_DISPLAY $HOISTMAR trans"
-eventually pane_shows_trans || fail "with a dead DISPLAY the terminal does not show the picture"
-in_tmux send-keys -t e2e Space
-[[ $(pane_status) == 0 ]] || fail "with a dead DISPLAY: status $(pane_status)"
+pane_runs_trans "DISPLAY=$DEAD_DISPLAY $HOISTMAR trans" "with a dead DISPLAY"
 
 built window || { echo "SKIP: no window sink was built; the window cases did not run"; exit $SKIP_STATUS; }
 if ! command -v Xvfb >/dev/null || ! command -v import >/dev/null || ! command -v xdotool >/dev/null; then
@@ -63,10 +60,7 @@ fi
 start_xvfb
 
 # HOISTMAR_DISPLAY=terminal although a window system answers.
-run_in_pane "DISPLAY=$DISPLAY HOISTMAR_DISPLAY=terminal $HOISTMAR trans"
-eventually pane_shows_trans || fail "HOISTMAR_DISPLAY=terminal does not show the picture in the terminal"
-in_tmux send-keys -t e2e Space
-[[ $(pane_status) == 0 ]] || fail "HOISTMAR_DISPLAY=terminal: status $(pane_status)"
+pane_runs_trans "DISPLAY=$DISPLAY HOISTMAR_DISPLAY=terminal $HOISTMAR trans" "HOISTMAR_DISPLAY=terminal"
 
 # A window system that answers wins over the terminal.
 run_in_pane "DISPLAY=$DISPLAY $HOISTMAR trans"

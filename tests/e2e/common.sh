@@ -167,6 +167,16 @@ sgr_colour() {
 
 readonly TRANS_COLOURS=("$(sgr_colour '#5BCEFA')" "$(sgr_colour '#F5A0C2')" "$(sgr_colour '#FFFFFF')")
 
+# Runs COMMAND in the pane, which must show the trans flag and, after a key, end with
+# status 0; WHAT names the case in a failure.
+pane_runs_trans() {
+    local command=$1 what=$2
+    run_in_pane "$command"
+    eventually pane_shows_trans || fail "$what: the pane shows no trans flag: $(pane_text | head -3)"
+    in_tmux send-keys -t e2e Space
+    [[ $(pane_status) == 0 ]] || fail "$what: status $(pane_status)"
+}
+
 # The numbers (from 1) of the pane's rows that have a cell on a background colour of its
 # own, following the SGR state from cell to cell as capture-pane -e writes it.
 pane_coloured_rows() {

@@ -30,8 +30,5 @@ for file in "${EXPECTED_FILES[@]}"; do
 done
 
 start_tmux
-run_in_pane "HOISTMAR_DISPLAY=terminal $TREE/bin/hoistmar trans"
-eventually pane_shows_trans || fail "the moved program shows no flag: $(pane_text | head -5)"
-in_tmux send-keys -t e2e q
-[[ $(pane_status) == 0 ]] || fail "the program did not end with status 0"
+pane_runs_trans "HOISTMAR_DISPLAY=terminal $TREE/bin/hoistmar trans" "the moved install tree"
 echo "PASS"
