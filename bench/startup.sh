@@ -9,10 +9,8 @@ readonly HOISTMAR=${1:-build/hoistmar}
 readonly RESULTS=$(mktemp)
 trap 'rm -f "$RESULTS"' EXIT
 
-hyperfine --shell=none --ignore-failure --warmup 20 --min-runs 300 --export-json "$RESULTS" \
+hyperfine --shell=none --ignore-failure --warmup 20 --min-runs 300 --export-csv "$RESULTS" \
     "/bin/true list" "$HOISTMAR list" >&2
-python3 - "$RESULTS" <<'PY'
-import json, sys
-baseline, program = (r["mean"] for r in json.load(open(sys.argv[1]))["results"])
-print(f"hoistmar list: {program * 1e3:.3f} ms, /bin/true: {baseline * 1e3:.3f} ms, ratio {program / baseline:.2f}")
-PY
+# The CSV's rows after its header: command, mean, ... in seconds, /bin/true first.
+awk -F, 'NR == 2 { baseline = $2 } NR == 3 { program = $2 }
+    END { printf "hoistmar list: %.3f ms, /bin/true: %.3f ms, ratio %.2f\n", program * 1e3, baseline * 1e3, program / baseline }' "$RESULTS"
