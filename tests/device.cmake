@@ -16,7 +16,7 @@ if(NOT TARGET hoistmar_image)
 endif()
 
 # The PNG test reads headers with libpng itself.
-hoistmar_device_test(png hoistmar_device hoistmar_image PNG::PNG)
+hoistmar_device_test(png hoistmar_device hoistmar_image PNG::PNG ZLIB::ZLIB)
 hoistmar_device_test(golden hoistmar_device hoistmar_image)
 
 # The golden images are compared as golden.cmake says.
