@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "app/echoed_name.h"
 #include "app/usage.h"
 #include "app/viewer.h"
 #include "catalogue/catalogue.h"
@@ -41,7 +42,7 @@ int main(int argc, char** argv) {
     }
     if (!IsSlideshowKeyword(argument)) {
         DisplayUsage();
-        std::printf("\nFlag \"%s\" not found.\n", argument);
+        std::printf("\nFlag \"%s\" not found.\n", EchoedName(argument, stdout).c_str());
         return kExitUsage;
     }
     RunSlideshow();

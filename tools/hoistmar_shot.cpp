@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "app/echoed_name.h"
 #include "app/export.h"
 #include "catalogue/catalogue.h"
 #include "device/sinks/png_image.h"
@@ -102,7 +103,7 @@ bool ResolveNames(const std::vector<const char*>& names, std::vector<const Flag*
         } else if (EqualIgnoringAsciiCase(name, kAllKeyword)) {
             for (int i = 0; PRIDE_FLAGS[i] != nullptr; ++i) flags->push_back(PRIDE_FLAGS[i]);
         } else {
-            std::fprintf(stderr, "hoistmar-shot: unknown flag: %s\n", name);
+            std::fprintf(stderr, "hoistmar-shot: unknown flag: %s\n", EchoedName(name, stderr).c_str());
             all_known = false;
         }
     }
