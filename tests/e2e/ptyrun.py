@@ -2,6 +2,7 @@
 # (its own session, the pty as controlling terminal and standard streams, a window size),
 # collects every byte it writes, types into it, sends it signals, and reads the terminal's
 # modes and screen state afterwards. Every wait has a deadline and fails the test there.
+import atexit
 import fcntl
 import os
 import select
@@ -31,6 +32,15 @@ def eventually(condition, what):
         time.sleep(0.02)
 
 
+STARTED = []
+
+
+@atexit.register
+def stop_all():
+    for pty in STARTED:
+        pty.stop()
+
+
 class Pty:
     def __init__(self, argv, env=None, columns=160, rows=48, ignored=(), stderr_to_pty=True):
         self.master, self.slave = os.openpty()
@@ -41,6 +51,7 @@ class Pty:
         self.pid = os.fork()
         if self.pid == 0:
             self._become_child(argv, environment, ignored, stderr_to_pty)
+        STARTED.append(self)
         os.set_blocking(self.master, False)
 
     def _become_child(self, argv, environment, ignored, stderr_to_pty):
@@ -105,14 +116,9 @@ class Pty:
         except OSError:
             return None
 
-    def in_system_call(self):
-        """The number of the system call the program is blocked in, None when running."""
-        try:
-            with open("/proc/%d/syscall" % self.pid) as call:
-                first = call.read().split()[0]
-        except (OSError, IndexError):
-            return None
-        return None if first == "running" else int(first)
+    def stall_output(self):
+        """Stops the terminal's output, as Ctrl+S does: every write to it now blocks."""
+        termios.tcflow(self.slave, termios.TCOOFF)
 
     def wait(self, what, read=True):
         """The exit status, 128 + N for a signal N; fails after the deadline."""
