@@ -3,7 +3,12 @@
 // are terminals. HOISTMAR_DISPLAY=window or =terminal forces one.
 #pragma once
 
+#include <string>
+
 #include "device/sinks/sink.h"
 
 // An opened sink, or null when none can show pictures here.
 const HoistmarSink* OpenSink();
+// Why the last OpenSink found none, in one line for a person: what to change. Empty after
+// a sink opened.
+const std::string& NoSinkReason();
