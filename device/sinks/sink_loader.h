@@ -1,6 +1,7 @@
 // Choosing and opening the sink that shows the picture: the one set with UseSink, else a
 // window when a window system answers, else the terminal when standard input and output
-// are terminals. HOISTMAR_DISPLAY=window or =terminal forces one.
+// are terminals. HOISTMAR_DISPLAY=window or =terminal forces one. When none opens, the
+// reason is kept for a person to read.
 #pragma once
 
 #include <string>
