@@ -40,13 +40,7 @@ no_sink_cases=(
 )
 for case in "${no_sink_cases[@]}"; do
     environment=${case%%|*}
-    reason=${case#*|}
-    timeout 10 env $environment "$HOISTMAR" trans </dev/null >"$WORK_DIR/out" 2>"$WORK_DIR/err"
-    status=$?
-    [[ $status == 0 ]] || fail "[$environment] status $status, not 0"
-    [[ $(cat "$WORK_DIR/out") == "$NOT_DETECTED" ]] || fail "[$environment] printed: $(cat "$WORK_DIR/out")"
-    # shellcheck disable=SC2053 # the reason may hold a pattern: SDL's own words
-    [[ $(cat "$WORK_DIR/err") == "hoistmar: no display: "$reason ]] || fail "[$environment] said: $(cat "$WORK_DIR/err")"
+    expect_no_display "hoistmar: no display: ${case#*|}" env $environment "$HOISTMAR" trans
 done
 
 built terminal || { echo "SKIP: no terminal sink was built; the terminal cases did not run"; exit $SKIP_STATUS; }

@@ -39,15 +39,9 @@ damaged_cases=(
 )
 for case in "${damaged_cases[@]}"; do
     make=${case%%|*}
-    reason=${case#*|}
     rm -f "$BESIDE"
     [[ $make == missing ]] || $make >"$BESIDE"
-    HOISTMAR_DISPLAY=terminal "$WORK_DIR/bin/hoistmar" trans </dev/null >"$WORK_DIR/out" 2>"$WORK_DIR/err"
-    status=$?
-    [[ $status == 0 ]] || fail "[$make] status $status, not 0: $(cat "$WORK_DIR/err")"
-    [[ $(cat "$WORK_DIR/out") == "Graphics error: Graphics hardware not detected" ]] || fail "[$make] printed $(cat "$WORK_DIR/out")"
-    # shellcheck disable=SC2053 # the reason may hold a pattern
-    [[ $(cat "$WORK_DIR/err") == "hoistmar: no display: cannot load hoistmar-sink-terminal.so ($BESIDE: "$reason")"* ]] ||
-        fail "[$make] said: $(cat "$WORK_DIR/err")"
+    expect_no_display "hoistmar: no display: cannot load hoistmar-sink-terminal.so ($BESIDE: ${case#*|})*" \
+        env HOISTMAR_DISPLAY=terminal "$WORK_DIR/bin/hoistmar" trans
 done
 echo "PASS"
