@@ -86,6 +86,7 @@ void ArmRestoreTimeout(struct sigaction* previous) {
 void DisarmRestoreTimeout(const struct sigaction* previous) {
     alarm(0);
     sigaction(SIGALRM, previous, nullptr);
+    g_restore_timed_out = 0;
 }
 
 void RestoreTerminal() {
