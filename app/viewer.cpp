@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/echoed_name.h"
 #include "device/bgi.h"
+#include "device/sinks/sink_loader.h"
 #include "engine/display.h"
 #include "catalogue/catalogue.h"
 #include "flags/flags.h"
@@ -59,6 +61,10 @@ int StartGraphics() {
     const int errorcode = graphresult();
     if (errorcode != grOk) {
         std::printf("Graphics error: %s\n", grapherrormsg(errorcode));
+        if (!NoSinkReason().empty()) {
+            std::fflush(stdout);
+            std::fprintf(stderr, "hoistmar: no display: %s\n", EchoedName(NoSinkReason(), stderr).c_str());
+        }
         return kStartModeFailed;
     }
     registerbgifont(&triplex_font);

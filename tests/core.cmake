@@ -2,6 +2,7 @@
 # the viewer.
 add_executable(core_test
   ${CMAKE_CURRENT_SOURCE_DIR}/commands_test.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/echoed_name_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/flags_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/palette_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/renderer_test.cpp

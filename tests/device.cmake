@@ -26,3 +26,6 @@ target_link_libraries(device_golden_test PRIVATE hoistmar_golden_image)
 hoistmar_device_test(shot hoistmar_app hoistmar_image)
 target_compile_definitions(device_shot_test PRIVATE HOISTMAR_SHOT="$<TARGET_FILE:hoistmar-shot>")
 add_dependencies(device_shot_test hoistmar-shot)
+# hoistmar-shot interrupted while writing: no temporary file is left (python3).
+add_test(NAME export_signals COMMAND python3 ${CMAKE_CURRENT_SOURCE_DIR}/export_signals.py $<TARGET_FILE:hoistmar-shot>)
+set_tests_properties(export_signals PROPERTIES TIMEOUT 300)

@@ -12,12 +12,14 @@
 //
 // Exit status: 0 when every file was written; 1 when a file cannot be written; 2 for bad
 // options or an unknown name; a fatal drawing error ends it with the program's own status.
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "app/echoed_name.h"
 #include "app/export.h"
 #include "catalogue/catalogue.h"
 #include "device/sinks/png_image.h"
@@ -38,10 +40,12 @@ struct Options {
     std::vector<const char*> names;
 };
 
+// Digits only: strtol alone would also take leading spaces and a sign.
 bool ParseScale(const char* text, int* scale) {
+    if (!std::isdigit(static_cast<unsigned char>(text[0]))) return false;
     char* end = nullptr;
     const long value = std::strtol(text, &end, 10);
-    if (end == text || *end != '\0' || value < kMinimumPngScale || value > kMaximumPngScale) return false;
+    if (*end != '\0' || value < kMinimumPngScale || value > kMaximumPngScale) return false;
     *scale = static_cast<int>(value);
     return true;
 }
@@ -61,7 +65,7 @@ bool IsOption(const char* argument, const char* name) {
     return std::strncmp(argument, name, length) == 0 && (argument[length] == '\0' || argument[length] == '=');
 }
 
-// False when an option is unknown or badly formed.
+// False when an option is unknown (after naming it) or badly formed.
 bool ParseOptions(int argc, char** argv, Options* options) {
     bool only_names = false;
     for (int i = 1; i < argc; ++i) {
@@ -80,6 +84,7 @@ bool ParseOptions(int argc, char** argv, Options* options) {
             if (value == nullptr || value[0] == '\0') return false;
             options->folder = value;
         } else {
+            std::fprintf(stderr, "hoistmar-shot: unknown option %s\n", EchoedName(argument, stderr).c_str());
             return false;
         }
     }
@@ -102,7 +107,7 @@ bool ResolveNames(const std::vector<const char*>& names, std::vector<const Flag*
         } else if (EqualIgnoringAsciiCase(name, kAllKeyword)) {
             for (int i = 0; PRIDE_FLAGS[i] != nullptr; ++i) flags->push_back(PRIDE_FLAGS[i]);
         } else {
-            std::fprintf(stderr, "hoistmar-shot: unknown flag: %s\n", name);
+            std::fprintf(stderr, "hoistmar-shot: unknown flag: %s\n", EchoedName(name, stderr).c_str());
             all_known = false;
         }
     }
