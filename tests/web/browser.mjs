@@ -52,8 +52,10 @@ export async function launchChromium() {
   return browser;
 }
 
-// The page's address for a fragment, and waiting until the page has drawn its flag.
+// Loads the page afresh (not as a move within it) with `fragment`, and waits until it has
+// drawn its first flag.
 export async function openPage(page, site, fragment = "") {
+  await page.goto("about:blank");
   await page.goto(`${site}${fragment}`);
   await page.waitForFunction(() => performance.getEntriesByName("hoistmar-first-frame").length > 0);
 }

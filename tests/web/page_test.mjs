@@ -165,6 +165,12 @@ test("a fragment that names no flag opens the first flag and says so", async () 
     await page.keyboard.press("ArrowRight");
     assert.equal((await shown()).notice, "", "moving on clears the notice");
   }
+  // A fragment typed into the address of the open page: the notice goes, the flag comes.
+  await openPage(page, server.url, "#no-such-flag");
+  const trans = flags.find(f => f.key === "trans");
+  await page.evaluate(() => { location.hash = "#Trans"; });
+  await page.waitForFunction(title => document.getElementById("announce").textContent.startsWith(title), {}, trans.title);
+  assert.equal((await shown()).notice, "");
 });
 
 test("a tap on the right half moves on, on the left half back; Escape ends the show", async () => {
@@ -180,4 +186,44 @@ test("a tap on the right half moves on, on the left half back; Escape ends the s
   const now = await shown();
   assert.equal(now.hash, `#${flags[0].key}`, "a key after the end starts again");
   assert.equal(now.notice, "");
+});
+
+test("?every= moves on by itself, looping, until a key; a value that is no number says so", async () => {
+  // The page's timers are held here and run one at a time, so that no step depends on time.
+  const held = await browser.newPage();
+  await held.evaluateOnNewDocument(() => {
+    const timers = new Map();
+    let next = 1;
+    window.setTimeout = (run, ms) => { timers.set(next, { run, ms }); return next++; };
+    window.clearTimeout = id => timers.delete(id);
+    window.heldTimers = timers;
+    window.runHeldTimer = () => {
+      const [id, timer] = timers.entries().next().value;
+      timers.delete(id);
+      timer.run();
+      return timer.ms;
+    };
+  });
+  const hash = () => held.evaluate(() => location.hash);
+  await openPage(held, server.url, `?every=2.5#${flags.at(-2).key}`);
+  assert.equal(await held.evaluate(() => window.runHeldTimer()), 2500);
+  assert.equal(await hash(), `#${flags.at(-1).key}`);
+  await held.evaluate(() => window.runHeldTimer());
+  assert.equal(await hash(), `#${flags[0].key}`, "after the last flag comes the first");
+  await held.keyboard.press("ArrowRight");
+  assert.equal(await hash(), `#${flags[1].key}`);
+  assert.equal(await held.evaluate(() => window.heldTimers.size), 0, "a key stops the timer");
+  await held.close();
+
+  for (const every of ["soon", "0", "-3"]) {
+    await openPage(page, server.url, `?every=${every}`);
+    assert.match((await shown()).notice, /every= takes a number of seconds/, `?every=${every}`);
+  }
+});
+
+test("F toggles full screen and does not move", async () => {
+  await openPage(page, server.url, `#${flags[3].key}`);
+  await page.keyboard.press("f");
+  assert.equal((await shown()).hash, `#${flags[3].key}`);
+  assert.ok(await page.evaluate(() => document.fullscreenElement !== null), "full screen after F");
 });
