@@ -6,7 +6,7 @@ import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { mkdirSync, mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
-import { join } from "node:path";
+import { join, resolve } from "node:path";
 import { after, before, test } from "node:test";
 import { launchChromium, openPage, serveFolders } from "./browser.mjs";
 
@@ -226,4 +226,27 @@ test("F toggles full screen and does not move", async () => {
   await page.keyboard.press("f");
   assert.equal((await shown()).hash, `#${flags[3].key}`);
   assert.ok(await page.evaluate(() => document.fullscreenElement !== null), "full screen after F");
+});
+
+test("other keys move on as in the native slideshow; Tab reaches the controls, which act once", async () => {
+  await openPage(page, server.url, `#${flags[10].key}`);
+  const steps = [["Home", 11], ["End", 12], ["a", 13], ["Enter", 14]];
+  for (const [key, index] of steps) {
+    await page.keyboard.press(key);
+    assert.equal((await shown()).hash, `#${flags[index].key}`, key);
+  }
+  const controls = [["Previous flag", 13], ["Next flag", 14]];
+  for (const [name, index] of controls) {
+    await page.keyboard.press("Tab");
+    assert.equal(await page.evaluate(() => document.activeElement.textContent), name);
+    await page.keyboard.press("Enter");
+    assert.equal((await shown()).hash, `#${flags[index].key}`, `Enter on ${name}`);
+  }
+});
+
+test("opened as a file, the page says why it shows no flag", async () => {
+  await page.goto("about:blank");
+  await page.goto(`file://${resolve(siteDir, "index.html")}`);
+  await page.waitForFunction(() => document.getElementById("notice").textContent !== "");
+  assert.match((await shown()).notice, /serve this folder/);
 });
