@@ -22,7 +22,12 @@
 //   4. the terminal, when standard input and output are both terminals and the terminal
 //      module opens;
 //   5. none: initgraph then reports "Graphics hardware not detected".
+// In the browser (emscripten) there are no modules: after 1., the web sink (sink_web.h).
 #include "device/sinks/sink_loader.h"
+
+#ifdef __EMSCRIPTEN__
+#include "device/sinks/sink_web.h"
+#endif
 
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -199,6 +204,9 @@ const std::string& NoSinkReason() { return g_no_sink_reason; }
 const HoistmarSink* OpenSink() {
     g_no_sink_reason.clear();
     if (g_chosen_sink != nullptr) return Opened(g_chosen_sink);
+#ifdef __EMSCRIPTEN__
+    return Opened(WebSink());
+#endif
     switch (ChoiceFromEnvironment()) {
         case Choice::kWindow:
             return OpenWindow();
