@@ -6,9 +6,13 @@
 //   hoistmar --help | -h  usage on standard output      status 0
 //   hoistmar --version    "hoistmar VERSION"             status 0
 //   anything else         usage and, for a name, "not found" status 2
+//   output not written    one line on standard error          status 1
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
 
+#include "app/echoed_name.h"
 #include "app/standard_options.h"
 #include "app/usage.h"
 #include "app/viewer.h"
@@ -18,7 +22,19 @@
 namespace {
 
 constexpr int kExitShown = 0;
+constexpr int kExitCannotWrite = 1;
 constexpr int kExitUsage = 2;
+
+// `status` once standard output is flushed; otherwise kExitCannotWrite after one line on
+// standard error naming `what` was lost. A reader that went away early (EPIPE, with
+// SIGPIPE ignored) is no error worth a message.
+int Written(const char* what, int status) {
+    errno = 0;
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return status;
+    const int error = errno != 0 ? errno : EIO;
+    if (error != EPIPE) std::fprintf(stderr, "hoistmar: cannot write %s: %s\n", what, std::strerror(error));
+    return kExitCannotWrite;
+}
 
 bool IsSlideshowKeyword(const char* argument) {
     for (std::string_view keyword : kSlideshowKeywords) {
@@ -32,21 +48,21 @@ bool IsSlideshowKeyword(const char* argument) {
 int main(int argc, char** argv) {
     if (argc != 2) {
         DisplayUsage();
-        return kExitUsage;
+        return Written("the usage", kExitUsage);
     }
     const char* argument = argv[1];
-    if (const auto status = AnswerStandardOption(argument, "hoistmar", DisplayUsage)) return *status;
+    if (const auto status = AnswerStandardOption(argument, "hoistmar", DisplayUsage)) return Written("the answer", *status);
     for (int i = 0; PRIDE_FLAGS[i] != nullptr; ++i) {
         if (PRIDE_FLAGS[i]->match(argument)) return ShowSingleFlag(PRIDE_FLAGS[i]);
     }
     if (EqualIgnoringAsciiCase(argument, kListKeyword)) {
         DisplayFlags();
-        return kExitUsage;
+        return Written("the listing", kExitUsage);
     }
     if (!IsSlideshowKeyword(argument)) {
         DisplayUsage();
-        std::printf("\nFlag \"%s\" not found.\n", argument);
-        return kExitUsage;
+        std::printf("\nFlag \"%s\" not found.\n", EchoedName(argument, stdout).c_str());
+        return Written("the usage", kExitUsage);
     }
     RunSlideshow();
     return kExitShown;

@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/echoed_name.h"
 #include "device/bgi.h"
+#include "device/sinks/sink_loader.h"
 #include "engine/display.h"
 #include "catalogue/catalogue.h"
 #include "flags/flags.h"
@@ -59,6 +61,10 @@ int StartGraphics() {
     const int errorcode = graphresult();
     if (errorcode != grOk) {
         std::printf("Graphics error: %s\n", grapherrormsg(errorcode));
+        if (!NoSinkReason().empty()) {
+            std::fflush(stdout);
+            std::fprintf(stderr, "hoistmar: no display: %s\n", EchoedName(NoSinkReason(), stderr).c_str());
+        }
         return kStartModeFailed;
     }
     registerbgifont(&triplex_font);
@@ -89,29 +95,29 @@ int ShowSingleFlag(const Flag* flag) {
     return 0;
 }
 
+SlideshowState NextSlide(SlideshowState state, unsigned int key) {
+    switch (key) {
+    case KEY_ESCAPE:
+        state.running = false;
+        break;
+    case KEY_LEFT:
+        if (state.index > 0) --state.index;
+        break;
+    case KEY_RIGHT:
+        if (state.index < kFlagCount - 1) ++state.index;
+        break;
+    default:
+        ++state.index;
+        if (state.index == kFlagCount) state.running = false;
+        break;
+    }
+    return state;
+}
+
 int RunSlideshow() {
     if (StartGraphics() != 0) return 0;
-    int16_t i = 0;
-    bool running = true;
-    while (running) {
-        if (i < 0) i = 0;
-        if (PRIDE_FLAGS[i] == nullptr) break;
-        ShowFlag(PRIDE_FLAGS[i], true);
-        switch (WaitForKey()) {
-        case KEY_ESCAPE:
-            running = false;
-            break;
-        case KEY_LEFT:
-            --i;
-            break;
-        case KEY_RIGHT:
-            ++i;
-            if (PRIDE_FLAGS[i] == nullptr) --i;
-            break;
-        default:
-            ++i;
-            break;
-        }
+    for (SlideshowState state; state.running; state = NextSlide(state, WaitForKey())) {
+        ShowFlag(PRIDE_FLAGS[state.index], true);
     }
     closegraph();
     return 0;

@@ -17,6 +17,16 @@ void ShowFlag(const Flag* flag, bool show_title);
 void TruncateAfter(char* buffer, char target);
 unsigned int WaitForKey();
 
+// The slideshow as a step: where it stands, and what one key makes of it. The native loop
+// (RunSlideshow) and the browser's page both drive it, one key at a time.
+struct SlideshowState {
+    int index = 0;  // into PRIDE_FLAGS
+    bool running = true;
+};
+// Escape ends the show; Left and Right move and stop at the ends; any other key moves on,
+// and past the last flag ends the show.
+SlideshowState NextSlide(SlideshowState state, unsigned int key);
+
 // The single-flag display and the slideshow; both return the exit status, 0.
 int ShowSingleFlag(const Flag* flag);
 int RunSlideshow();

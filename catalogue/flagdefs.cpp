@@ -362,7 +362,7 @@ constexpr auto progressive_flag_commands = CommandList(
     GraphicsCommand(Quad, POINT(0, 60), POINT(0, 0), POINT(204, 240), POINT(152, 240), RGB(0x74, 0xD7, 0xEE)),
     GraphicsCommand(Quad, POINT(204, 240), POINT(152, 240), POINT(0, 420), POINT(0, 480), RGB(0x74, 0xD7, 0xEE)),
     GraphicsCommand(Quad, POINT(0, 122), POINT(0, 60), POINT(152, 240), POINT(102, 240), RGB(0xFF, 0xAF, 0xC8)),
-    GraphicsCommand(Quad, POINT(152, 240), POINT(102, 240), POINT(0, 358), POINT(0, 418), RGB(0xFF, 0xAF, 0xC8)),
+    GraphicsCommand(Quad, POINT(152, 240), POINT(102, 240), POINT(0, 358), POINT(0, 420), RGB(0xFF, 0xAF, 0xC8)),
     GraphicsCommand(Triangle, POINT(0, 122), POINT(102, 240), POINT(0, 358), RGB(0xFF, 0xFF, 0xFF))
 );
 constexpr Flag progressive_flag{
@@ -948,7 +948,8 @@ constexpr auto progressive_intersex_pride_flag_commands = CommandList(
     GraphicsCommand(Quad, POINT(282, 240), POINT(236, 240), POINT(15, 480), POINT(60, 480), RGB(0xEF, 0x9B, 0xBC)),
     GraphicsCommand(Quad, POINT(-31, 0), POINT(15, 0), POINT(236, 240), POINT(190, 240), RGB(0xFF, 0xFF, 0xFF)),
     GraphicsCommand(Quad, POINT(-31, 480), POINT(15, 480), POINT(236, 240), POINT(190, 240), RGB(0xFF, 0xFF, 0xFF)),
-    GraphicsCommand(Triangle, POINT(0, 35), POINT(190, 240), POINT(0, 447), RGB(0xFC, 0xD2, 0x15)),
+    // The yellow hoist shares the white chevron's inner edges, so the two meet without a seam.
+    GraphicsCommand(Triangle, POINT(-31, 0), POINT(190, 240), POINT(-31, 480), RGB(0xFC, 0xD2, 0x15)),
     GraphicsCommand(Ellipse, POINT(70, 240), 57, 57, RGB(0x52, 0x20, 0x78)),
     GraphicsCommand(Ellipse, POINT(70, 240), 45, 45, RGB(0xFC, 0xD2, 0x15))
 );

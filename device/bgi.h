@@ -77,6 +77,9 @@ void outtextxy(int x, int y, const char* textstring);
 
 // Waits for a key without echo. An extended key gives 0, then its scan code.
 int getch();
+// Outside the library: shows the current picture through the sink without waiting for a
+// key, for a host that delivers keys as events (the browser's page). Nothing in text mode.
+void PresentScreen();
 
 // Direct hardware, outside the library: the adapter's I/O ports and a block write into
 // the video-memory window at segment 0xA000. The write goes to every plane that the

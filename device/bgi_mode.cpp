@@ -14,7 +14,8 @@
 // getch presents the adapter's current picture to the sink, then waits for its key. An
 // extended key (ExtendedKey(scan code), device/facts.h) gives 0 now and the scan code on
 // the next call, which neither presents nor waits. Outside graphics mode there is no key
-// source, and getch answers Escape rather than wait for ever.
+// source, and getch answers Escape rather than wait for ever. PresentScreen is getch's
+// first half alone.
 #include <cstdio>
 
 #include "device/adapter.h"
@@ -155,6 +156,12 @@ void setrgbpalette(int colornum, int red, int green, int blue) {
                                                         static_cast<uint8_t>(blue & kDacComponentMask)};
 }
 
+void PresentScreen() {
+    if (g_mode.sink == nullptr) return;
+    PresentXRGB(g_frame);
+    g_mode.sink->present(g_frame);
+}
+
 int getch() {
     if (g_mode.pending_key != kNoPendingKey) {
         const int scan = g_mode.pending_key;
@@ -162,8 +169,7 @@ int getch() {
         return scan;
     }
     if (g_mode.sink == nullptr) return kKeyEscape;
-    PresentXRGB(g_frame);
-    g_mode.sink->present(g_frame);
+    PresentScreen();
     const int key = g_mode.sink->read_key();
     if (IsExtendedKey(key)) {
         g_mode.pending_key = ScanCodeOf(key);

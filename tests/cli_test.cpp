@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -28,16 +29,26 @@ std::string Drain(int fd) {
     return text;
 }
 
+// Where the program's standard output goes.
+enum class Output { kPipe, kFullDevice, kClosed, kPipeClosedAtOnce };
+
 // Runs the program with no display and no terminal: standard input from /dev/null, and
 // DISPLAY and WAYLAND_DISPLAY removed, so that a display ends at graphics start-up.
-Outcome RunHoistmar(const std::vector<std::string>& args) {
+Outcome RunHoistmar(const std::vector<std::string>& args, Output output = Output::kPipe) {
     int out[2], err[2];
     EXPECT_EQ(pipe(out), 0);
     EXPECT_EQ(pipe(err), 0);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    if (output == Output::kFullDevice) {
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/full", O_WRONLY, 0);
+    } else if (output == Output::kClosed) {
+        posix_spawn_file_actions_addclose(&actions, 1);
+    } else {
+        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    }
+    if (output == Output::kPipeClosedAtOnce) close(out[0]);
     posix_spawn_file_actions_adddup2(&actions, err[1], 2);
     posix_spawn_file_actions_addclose(&actions, out[0]);
     posix_spawn_file_actions_addclose(&actions, err[0]);
@@ -59,7 +70,7 @@ Outcome RunHoistmar(const std::vector<std::string>& args) {
     close(out[1]);
     close(err[1]);
     Outcome run;
-    run.out = Drain(out[0]);  // the outputs are small enough not to fill the error pipe meanwhile
+    if (output != Output::kPipeClosedAtOnce) run.out = Drain(out[0]);  // the outputs are small enough not to fill the error pipe meanwhile
     run.err = Drain(err[0]);
     int wstatus = 0;
     waitpid(pid, &wstatus, 0);
@@ -106,7 +117,8 @@ TEST(CommandLine, UnknownNamesPrintUsageThenTheNameAsTyped) {
 TEST(CommandLine, HostileArgumentsAreEchoedExactlyAndNothingElse) {
     std::string high_bytes;
     for (int b = 0x80; b <= 0xFF; ++b) high_bytes.push_back(static_cast<char>(b));
-    const std::string cases[] = {"", std::string(100000, 'x'), high_bytes, "%s%n%x", "%s%s%s%s%s%s%s%s%n"};
+    const std::string cases[] = {"", std::string(100000, 'x'), high_bytes, "%s%n%x", "%s%s%s%s%s%s%s%s%n",
+                                 "\x1b]0;PWNED\a\x1b[2J"};
     for (const std::string& typed : cases) {
         const Outcome run = RunHoistmar({typed});
         EXPECT_TRUE(run.out == NotFound(typed)) << "argument of " << typed.size() << " bytes";
@@ -140,7 +152,35 @@ TEST(CommandLine, FlagsAndSlideshowWithoutADisplayReportTheStartUpFailure) {
         const Outcome run = RunHoistmar({typed});
         EXPECT_EQ(run.out, "Graphics error: Graphics hardware not detected\n") << typed;
         EXPECT_EQ(run.status, 0) << typed;
+        EXPECT_EQ(run.err,
+                  "hoistmar: no display: no window system (DISPLAY and WAYLAND_DISPLAY are unset); standard input "
+                  "and output are not both terminals\n")
+            << typed;
     }
+}
+
+TEST(CommandLine, OutputThatCannotBeWrittenGetsOneLineAndStatusOne) {
+    struct Case {
+        std::vector<std::string> args;
+        Output output;
+        const char* message;
+    } cases[] = {
+        {{"list"}, Output::kFullDevice, "hoistmar: cannot write the listing: No space left on device\n"},
+        {{"list"}, Output::kClosed, "hoistmar: cannot write the listing: Bad file descriptor\n"},
+        {{}, Output::kFullDevice, "hoistmar: cannot write the usage: No space left on device\n"},
+        {{"no-such-flag"}, Output::kClosed, "hoistmar: cannot write the usage: Bad file descriptor\n"},
+    };
+    for (const Case& c : cases) {
+        const Outcome run = RunHoistmar(c.args, c.output);
+        EXPECT_EQ(run.err, c.message);
+        EXPECT_EQ(run.status, 1) << c.message;
+    }
+}
+
+TEST(CommandLine, AReaderThatLeavesEarlyEndsTheListingQuietly) {
+    const Outcome run = RunHoistmar({"list"}, Output::kPipeClosedAtOnce);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.status, 128 + SIGPIPE);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 # the viewer.
 add_executable(core_test
   ${CMAKE_CURRENT_SOURCE_DIR}/commands_test.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/echoed_name_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/flags_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/palette_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/renderer_test.cpp
@@ -21,3 +22,8 @@ target_compile_definitions(cli_test PRIVATE
   EXPECTED_DIR="${CMAKE_CURRENT_SOURCE_DIR}/expected")
 add_dependencies(cli_test hoistmar)
 gtest_discover_tests(cli_test DISCOVERY_TIMEOUT 60)
+
+# No seams between shapes that are meant to meet, in every filled flag.
+add_executable(stray_pixels_test ${CMAKE_CURRENT_SOURCE_DIR}/stray_pixels_test.cpp)
+target_link_libraries(stray_pixels_test PRIVATE hoistmar_app GTest::gtest_main)
+gtest_discover_tests(stray_pixels_test)

@@ -16,7 +16,7 @@ if(NOT TARGET hoistmar_image)
 endif()
 
 # The PNG test reads headers with libpng itself.
-hoistmar_device_test(png hoistmar_device hoistmar_image PNG::PNG)
+hoistmar_device_test(png hoistmar_device hoistmar_image PNG::PNG ZLIB::ZLIB)
 hoistmar_device_test(golden hoistmar_device hoistmar_image)
 
 # The golden images are compared as golden.cmake says.
@@ -27,3 +27,6 @@ hoistmar_device_test(shot hoistmar_app hoistmar_image)
 target_compile_definitions(device_shot_test PRIVATE HOISTMAR_SHOT="$<TARGET_FILE:hoistmar-shot>"
                            HOISTMAR_VERSION="${PROJECT_VERSION}")
 add_dependencies(device_shot_test hoistmar-shot)
+# hoistmar-shot interrupted while writing: no temporary file is left (python3).
+add_test(NAME export_signals COMMAND python3 ${CMAKE_CURRENT_SOURCE_DIR}/export_signals.py $<TARGET_FILE:hoistmar-shot>)
+set_tests_properties(export_signals PROPERTIES TIMEOUT 300)

@@ -3,6 +3,7 @@
 // written whole or not at all.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <zlib.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -98,6 +99,47 @@ TEST_F(PngTest, ScaleRepeatsEveryPixelNTimesEachWay) {
         for (int x = 0; x < 15; ++x) {
             const bool lit = x / 3 == 3 && y / 3 == 2;
             EXPECT_EQ(picture.pixels[y * 3 * kScreenColumns + x], lit ? SlotColour(12) : 0u) << x << "," << y;
+        }
+    }
+}
+
+// The filter type byte that starts each row of a PNG's image data, after inflating it.
+std::vector<uint8_t> RowFilters(const std::vector<uint8_t>& png, int width, int height) {
+    constexpr size_t kSignature = 8;
+    std::vector<uint8_t> compressed;
+    for (size_t at = kSignature; at + 8 <= png.size();) {
+        const uint32_t length = uint32_t{png[at]} << 24 | uint32_t{png[at + 1]} << 16 | uint32_t{png[at + 2]} << 8 | png[at + 3];
+        if (std::string(png.begin() + at + 4, png.begin() + at + 8) == "IDAT") {
+            compressed.insert(compressed.end(), png.begin() + at + 8, png.begin() + at + 8 + length);
+        }
+        at += 12 + length;  // length, type, data, CRC
+    }
+    const size_t row_bytes = static_cast<size_t>(width) + 1;
+    std::vector<uint8_t> raw(row_bytes * height);
+    uLongf raw_size = raw.size();
+    EXPECT_EQ(uncompress(raw.data(), &raw_size, compressed.data(), compressed.size()), Z_OK);
+    EXPECT_EQ(raw_size, raw.size());
+    std::vector<uint8_t> filters(height);
+    for (int y = 0; y < height; ++y) filters[y] = raw[y * row_bytes];
+    return filters;
+}
+
+TEST_F(PngTest, RepeatedRowsOfAScaledPictureUseTheUpFilter) {
+    constexpr uint8_t kNone = 0, kUp = 2;
+    constexpr int kScale = 4;
+    IndexedPicture picture{3, 2, {0, 1, 0, 1, 0, 1}, {0x000000, 0xFFFFFF}};
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(EncodePng(picture, kScale, [](void* context, const uint8_t* data, size_t size) {
+        auto* out = static_cast<std::vector<uint8_t>*>(context);
+        out->insert(out->end(), data, data + size);
+        return true;
+    }, &bytes).ok);
+    const std::vector<uint8_t> filters = RowFilters(bytes, picture.width * kScale, picture.height * kScale);
+    for (int y = 0; y < picture.height * kScale; ++y) {
+        if (y % kScale == 0) {
+            EXPECT_TRUE(filters[y] == kNone || filters[y] == kUp) << "first copy of row " << y / kScale;
+        } else {
+            EXPECT_EQ(filters[y], kUp) << "repeat " << y % kScale << " of row " << y / kScale;
         }
     }
 }

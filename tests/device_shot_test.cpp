@@ -81,12 +81,30 @@ TEST_F(ShotTest, UnknownNamesAreAllNamedAndNothingIsDrawn) {
 }
 
 TEST_F(ShotTest, BadOptionsGiveTheUsageLine) {
-    constexpr const char* kBad[] = {"--scale 0 trans", "--scale 9 trans", "--scale x trans", "--bogus trans",
-                                    "--icon 15 trans", "--icon 481 trans", "--icon trans", "--out", "", "--title"};
-    for (const char* arguments : kBad) {
-        const ShotRun run = shot(outOption() + " " + arguments);
-        EXPECT_EQ(run.status, 2) << arguments;
-        EXPECT_EQ(run.errors, kUsage) << arguments;
+    struct Case {
+        const char* arguments;
+        std::string errors;
+    } cases[] = {
+        {"--scale 0 trans", kUsage},
+        {"--scale 9 trans", kUsage},
+        {"--scale x trans", kUsage},
+        {"--scale ' 2' trans", kUsage},
+        {"--scale '2 ' trans", kUsage},
+        {"--scale +2 trans", kUsage},
+        {"--scale= trans", kUsage},
+        {"--icon 15 trans", kUsage},
+        {"--icon 481 trans", kUsage},
+        {"--icon trans", kUsage},
+        {"--out", kUsage},
+        {"", kUsage},
+        {"--title", kUsage},
+        {"--bogus trans", std::string("hoistmar-shot: unknown option --bogus\n") + kUsage},
+        {"-x trans", std::string("hoistmar-shot: unknown option -x\n") + kUsage},
+    };
+    for (const Case& c : cases) {
+        const ShotRun run = shot(outOption() + " " + c.arguments);
+        EXPECT_EQ(run.status, 2) << c.arguments;
+        EXPECT_EQ(run.errors, c.errors) << c.arguments;
     }
     EXPECT_EQ(fileCount(), 0u);
 }

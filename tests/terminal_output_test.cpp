@@ -34,6 +34,10 @@ TEST(TerminalLayout, ThePictureFillsTheTerminalAt4To3Centred) {
         {"tall", {40, 50, 0, 0}, 40, 15, 0, 17},
         {"exactly 4:3", {64, 24, 640, 480}, 64, 24, 0, 0},
         {"at least one cell", {1, 1, 0, 0}, 1, 1, 0, 0},
+        // No more cells than the picture has pixels: 640 columns of 10 x 20 pixel cells
+        // are 6400 pixels wide, which 4:3 makes 240 rows high.
+        {"65535 x 65535, pixels unknown", {65535, 65535, 0, 0}, 640, 240, 32447, 32647},
+        {"65535 x 65535 one-pixel cells", {65535, 65535, 65535, 65535}, 640, 480, 32447, 32527},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

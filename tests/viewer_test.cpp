@@ -81,6 +81,25 @@ TEST(Slideshow, KeysMoveThroughTheCatalogue) {
     }
 }
 
+// The step alone, as the browser's page drives it: one key from a given place.
+TEST(Slideshow, OneKeyStepsFromAnyPlace) {
+    struct Case { int index; int key; int next; bool running; } cases[] = {
+        {0, kKeyEscape, 0, false}, {7, kKeyEscape, 7, false},
+        {0, kLeft, 0, true},       {7, kLeft, 6, true},
+        {7, kRight, 8, true},      {kLast, kRight, kLast, true},
+        {7, kSpace, 8, true},      {kLast - 1, kUp, kLast, true},
+        {kLast, kSpace, kLast, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "key " << c.key << " on flag " << c.index);
+        const SlideshowState next = NextSlide({.index = c.index, .running = true}, c.key);
+        EXPECT_EQ(next.running, c.running);
+        if (c.running) {
+            EXPECT_EQ(next.index, c.next);
+        }
+    }
+}
+
 TEST(SingleDisplay, AnyKeyEndsItAndNoTitleIsWritten) {
     for (int key : {kSpace, kLeft, kKeyEscape}) {
         ScriptedSink& sink = InstallScriptedSink({key, 'x'});

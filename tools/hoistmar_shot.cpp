@@ -17,6 +17,7 @@
 // Exit status: 0 when every file was written (or --help or --version answered); 1 when DIR
 // cannot be created or a file cannot be written; 2 for bad options or an unknown name; a
 // fatal drawing error ends it with the program's own status.
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -25,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "app/echoed_name.h"
 #include "app/export.h"
 #include "app/standard_options.h"
 #include "catalogue/catalogue.h"
@@ -47,10 +49,12 @@ struct Options {
     std::vector<const char*> names;
 };
 
+// Digits only, from minimum to maximum: strtol alone would also take leading spaces and a sign.
 bool ParseNumber(const char* text, int minimum, int maximum, int* number) {
+    if (!std::isdigit(static_cast<unsigned char>(text[0]))) return false;
     char* end = nullptr;
     const long value = std::strtol(text, &end, 10);
-    if (end == text || *end != '\0' || value < minimum || value > maximum) return false;
+    if (*end != '\0' || value < minimum || value > maximum) return false;
     *number = static_cast<int>(value);
     return true;
 }
@@ -70,7 +74,7 @@ bool IsOption(const char* argument, const char* name) {
     return std::strncmp(argument, name, length) == 0 && (argument[length] == '\0' || argument[length] == '=');
 }
 
-// False when an option is unknown or badly formed.
+// False when an option is unknown (after naming it) or badly formed.
 bool ParseOptions(int argc, char** argv, Options* options) {
     bool only_names = false;
     for (int i = 1; i < argc; ++i) {
@@ -92,6 +96,7 @@ bool ParseOptions(int argc, char** argv, Options* options) {
             if (value == nullptr || value[0] == '\0') return false;
             options->folder = value;
         } else {
+            std::fprintf(stderr, "hoistmar-shot: unknown option %s\n", EchoedName(argument, stderr).c_str());
             return false;
         }
     }
@@ -114,7 +119,7 @@ bool ResolveNames(const std::vector<const char*>& names, std::vector<const Flag*
         } else if (EqualIgnoringAsciiCase(name, kAllKeyword)) {
             for (int i = 0; PRIDE_FLAGS[i] != nullptr; ++i) flags->push_back(PRIDE_FLAGS[i]);
         } else {
-            std::fprintf(stderr, "hoistmar-shot: unknown flag: %s\n", name);
+            std::fprintf(stderr, "hoistmar-shot: unknown flag: %s\n", EchoedName(name, stderr).c_str());
             all_known = false;
         }
     }
@@ -127,7 +132,8 @@ bool CreateFolder(const std::string& folder) {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (!error) return true;
-    std::fprintf(stderr, "hoistmar-shot: cannot create %s: %s\n", folder.c_str(), error.message().c_str());
+    std::fprintf(stderr, "hoistmar-shot: cannot create %s: %s\n", EchoedName(folder.c_str(), stderr).c_str(),
+                 error.message().c_str());
     return false;
 }
 

@@ -1,7 +1,7 @@
 // The PNG encoder: IHDR colour type 3, bit depth 8 (one byte an index, whatever the
-// palette's size), no interlace, libpng's default compression and filters; PLTE with the
-// picture's colours; each row enlarged by repeating every pixel `scale` times, and written
-// `scale` times.
+// palette's size), no interlace; PLTE with the picture's colours; each row enlarged by
+// repeating every pixel `scale` times, and written `scale` times, the repeats with the Up
+// filter (UseScaledRowFilters).
 //
 // libpng reports errors by longjmp: the function that calls setjmp holds only plain
 // pointers, and every buffer it uses belongs to its caller. The write function's failure
@@ -9,6 +9,7 @@
 #include "device/sinks/png_encoder.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <csetjmp>
 #include <cstdio>
@@ -57,6 +58,16 @@ void WriteThroughOutput(png_structp png, png_bytep data, size_t length) {
 
 void FlushNothing(png_structp /*png*/) {}
 
+// A scaled picture repeats each row `scale` times: the first copy goes out unfiltered, the
+// repeats with the Up filter, which makes them all zeros, and deflate's run-length strategy
+// stores those rows and the runs of repeated pixels in few bytes and little time. Both
+// filters are set before the first row because libpng sizes its row buffers for the
+// filters set when it starts. Unscaled pictures keep libpng's defaults.
+void UseScaledRowFilters(png_structp png) {
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE | PNG_FILTER_UP);
+    png_set_compression_strategy(png, Z_RLE);
+}
+
 // False with the failure's message filled in when libpng gives up.
 bool EncodeRows(const Encoding& encoding) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, encoding.failure, OnPngError, OnPngWarning);
@@ -77,11 +88,15 @@ bool EncodeRows(const Encoding& encoding) {
     png_set_IHDR(png, info, static_cast<png_uint_32>(out_width), static_cast<png_uint_32>(out_height), kBitDepth,
                  PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_PLTE(png, info, encoding.palette, static_cast<int>(picture.palette.size()));
+    if (scale > 1) UseScaledRowFilters(png);
     png_write_info(png, info);
     for (int y = 0; y < picture.height; ++y) {
         const uint8_t* source = picture.indices.data() + static_cast<size_t>(y) * picture.width;
         for (int x = 0; x < out_width; ++x) encoding.row[x] = source[x / scale];
-        for (int repeat = 0; repeat < scale; ++repeat) png_write_row(png, encoding.row);
+        if (scale > 1 && y > 0) png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+        png_write_row(png, encoding.row);
+        if (scale > 1) png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
+        for (int repeat = 1; repeat < scale; ++repeat) png_write_row(png, encoding.row);
     }
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);

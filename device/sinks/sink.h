@@ -3,7 +3,8 @@
 // mode is entered, so that the text-only paths of the program never pay for SDL2,
 // libchafa or the libraries they pull in.
 //
-// A module exports one C function, hoistmar_sink(), returning its sink.
+// A module exports one C function, hoistmar_sink(), returning its sink, and may export a
+// second, hoistmar_sink_failure(), saying in one line why its open failed.
 #pragma once
 
 #include <cstdint>
@@ -28,9 +29,11 @@ struct HoistmarSink {
 };
 
 typedef const HoistmarSink* (*HoistmarSinkEntry)();
+typedef const char* (*HoistmarSinkFailure)();
 }
 
 inline constexpr const char* kSinkEntryName = "hoistmar_sink";
+inline constexpr const char* kSinkFailureName = "hoistmar_sink_failure";
 
 // For tests and the export tool: use this sink instead of choosing one at initgraph.
 // Null returns to the normal choice.

@@ -5,8 +5,15 @@
 // They are looked for beside the executable (the folder of /proc/self/exe, which is the
 // build folder during development), then in HOISTMAR_MODULE_DIR_FROM_BIN relative to that
 // folder (../lib/<multiarch>/hoistmar in an install tree, wherever it was installed or
-// moved) and last in HOISTMAR_MODULE_DIR, the folder `cmake --install` was configured for. A module that is missing or does not load is simply "not available", so the
-// program, which links neither SDL2 nor libchafa, runs wherever the C runtime does.
+// moved) and last in HOISTMAR_MODULE_DIR, the folder `cmake --install` was configured for.
+// A module that is missing or does not load is simply "not available", so the
+// program, which links neither SDL2 nor libchafa, runs wherever the C runtime does. A
+// module file is checked before dlopen maps it: one shorter than its ELF program headers
+// say (a truncated copy) would crash the program inside dlopen when its pages are touched.
+//
+// When no sink opens, NoSinkReason says why: every module that could not be loaded with
+// dlerror's line or the check's reason, each sink's own reason for not opening, or the
+// choice that named none.
 //
 // The choice, in order:
 //   1. a sink set with UseSink (the tests and the export tool);
@@ -17,15 +24,26 @@
 //   4. the terminal, when standard input and output are both terminals and the terminal
 //      module opens;
 //   5. none: initgraph then reports "Graphics hardware not detected".
+// In the browser (emscripten) there are no modules: after 1., the web sink (sink_web.h).
 #include "device/sinks/sink_loader.h"
 
+#ifdef __EMSCRIPTEN__
+#include "device/sinks/sink_web.h"
+#endif
+
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <link.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #ifndef HOISTMAR_MODULE_DIR
 #define HOISTMAR_MODULE_DIR "/usr/local/lib/hoistmar"
@@ -37,12 +55,18 @@
 namespace {
 
 const HoistmarSink* g_chosen_sink = nullptr;
+std::string g_no_sink_reason;
 
 constexpr const char* kDisplayVariable = "HOISTMAR_DISPLAY";
 constexpr const char* kWindowModule = "hoistmar-sink-window.so";
 constexpr const char* kTerminalModule = "hoistmar-sink-terminal.so";
 
 enum class Choice { kAutomatic, kWindow, kTerminal, kNone };
+
+void AddReason(const std::string& reason) {
+    if (!g_no_sink_reason.empty()) g_no_sink_reason += "; ";
+    g_no_sink_reason += reason;
+}
 
 Choice ChoiceFromEnvironment() {
     const char* value = std::getenv(kDisplayVariable);
@@ -51,6 +75,7 @@ Choice ChoiceFromEnvironment() {
     }
     if (std::strcmp(value, "window") == 0) return Choice::kWindow;
     if (std::strcmp(value, "terminal") == 0) return Choice::kTerminal;
+    AddReason(std::string(kDisplayVariable) + "=" + value + " names no display (window, terminal or auto)");
     return Choice::kNone;
 }
 
@@ -66,13 +91,61 @@ std::string ExecutableFolder() {
     return path;
 }
 
-const HoistmarSink* SinkFromModule(const std::string& path) {
+// Reads `size` bytes at `offset`; false when the file has fewer.
+bool ReadAt(int fd, off_t offset, void* data, size_t size) {
+    return pread(fd, data, size, offset) == static_cast<ssize_t>(size);
+}
+
+// Why the file at `path` cannot be a whole module of this program's ELF class; empty when
+// dlopen may try it (dlopen itself refuses other machines and what is not a library).
+std::string ModuleFileProblem(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::strerror(errno);
+    struct stat status = {};
+    std::string problem;
+    ElfW(Ehdr) header = {};
+    if (fstat(fd, &status) != 0) {
+        problem = std::strerror(errno);
+    } else if (status.st_size == 0) {
+        problem = "the file is empty";
+    } else if (!ReadAt(fd, 0, &header, sizeof header) || std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0) {
+        problem = "not an ELF file";
+    } else if (header.e_ident[EI_CLASS] == (sizeof(void*) == 8 ? ELFCLASS64 : ELFCLASS32) &&
+               header.e_phentsize == sizeof(ElfW(Phdr))) {
+        std::vector<ElfW(Phdr)> segments(header.e_phnum);
+        off_t mapped_end = 0;
+        if (!ReadAt(fd, static_cast<off_t>(header.e_phoff), segments.data(), segments.size() * sizeof(ElfW(Phdr)))) {
+            mapped_end = static_cast<off_t>(header.e_phoff + segments.size() * sizeof(ElfW(Phdr)));
+        }
+        for (const ElfW(Phdr)& segment : segments) {
+            if (segment.p_type == PT_LOAD) {
+                mapped_end = std::max(mapped_end, static_cast<off_t>(segment.p_offset + segment.p_filesz));
+            }
+        }
+        if (mapped_end > status.st_size) {
+            problem = "truncated: " + std::to_string(status.st_size) + " bytes where its headers need " +
+                      std::to_string(mapped_end);
+        }
+    }
+    close(fd);
+    return problem;
+}
+
+const HoistmarSink* SinkFromModule(const std::string& path, std::vector<std::string>* problems) {
+    if (std::string problem = ModuleFileProblem(path); !problem.empty()) {
+        problems->push_back(path + ": " + problem);
+        return nullptr;
+    }
     // The handle is never closed: the sink's code runs until the program ends, and the
     // terminal sink's restore handlers must stay mapped until then.
     void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (module == nullptr) return nullptr;
+    if (module == nullptr) {
+        problems->push_back(dlerror());
+        return nullptr;
+    }
     auto entry = reinterpret_cast<HoistmarSinkEntry>(dlsym(module, kSinkEntryName));
     if (entry == nullptr) {
+        problems->push_back(dlerror());
         dlclose(module);
         return nullptr;
     }
@@ -80,17 +153,40 @@ const HoistmarSink* SinkFromModule(const std::string& path) {
 }
 
 const HoistmarSink* LoadModule(const char* file_name) {
+    std::vector<std::string> problems;
     const std::string beside_executable = ExecutableFolder();
     if (!beside_executable.empty()) {
         for (const std::string& folder : {beside_executable, beside_executable + HOISTMAR_MODULE_DIR_FROM_BIN "/"}) {
-            if (const HoistmarSink* sink = SinkFromModule(folder + file_name)) return sink;
+            if (const HoistmarSink* sink = SinkFromModule(folder + file_name, &problems)) return sink;
         }
     }
-    return SinkFromModule(std::string(HOISTMAR_MODULE_DIR) + "/" + file_name);
+    if (const HoistmarSink* sink = SinkFromModule(std::string(HOISTMAR_MODULE_DIR) + "/" + file_name, &problems)) {
+        return sink;
+    }
+    std::string reason = std::string("cannot load ") + file_name;
+    for (const std::string& problem : problems) reason += " (" + problem + ")";
+    AddReason(reason);
+    return nullptr;
+}
+
+// The sink's own reason for not opening, where its module gives one.
+std::string FailureOf(const HoistmarSink* sink) {
+    Dl_info info = {};
+    if (dladdr(reinterpret_cast<void*>(sink->open), &info) == 0 || info.dli_fname == nullptr) return {};
+    void* module = dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD);
+    if (module == nullptr) return {};
+    auto failure = reinterpret_cast<HoistmarSinkFailure>(dlsym(module, kSinkFailureName));
+    std::string reason = failure != nullptr && failure() != nullptr ? failure() : "";
+    dlclose(module);
+    return reason;
 }
 
 const HoistmarSink* Opened(const HoistmarSink* sink) {
-    return sink != nullptr && sink->open() == 0 ? sink : nullptr;
+    if (sink == nullptr) return nullptr;
+    if (sink->open() == 0) return sink;
+    const std::string failure = FailureOf(sink);
+    AddReason("the " + std::string(sink->name) + " display: " + (failure.empty() ? "not available" : failure));
+    return nullptr;
 }
 
 const HoistmarSink* OpenWindow() { return Opened(LoadModule(kWindowModule)); }
@@ -110,8 +206,14 @@ bool OnTerminal() { return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO); }
 
 void UseSink(const HoistmarSink* sink) { g_chosen_sink = sink; }
 
+const std::string& NoSinkReason() { return g_no_sink_reason; }
+
 const HoistmarSink* OpenSink() {
+    g_no_sink_reason.clear();
     if (g_chosen_sink != nullptr) return Opened(g_chosen_sink);
+#ifdef __EMSCRIPTEN__
+    return Opened(WebSink());
+#endif
     switch (ChoiceFromEnvironment()) {
         case Choice::kWindow:
             return OpenWindow();
@@ -122,9 +224,16 @@ const HoistmarSink* OpenSink() {
         case Choice::kAutomatic:
             break;
     }
-    if (WindowSystemAnswers()) {
+    const bool window_system = WindowSystemAnswers();
+    if (window_system) {
         if (const HoistmarSink* window = OpenWindow()) return window;
     }
-    if (OnTerminal()) return OpenTerminal();
+    if (OnTerminal()) {
+        const HoistmarSink* terminal = OpenTerminal();
+        if (terminal != nullptr) g_no_sink_reason.clear();
+        return terminal;
+    }
+    if (!window_system) AddReason("no window system (DISPLAY and WAYLAND_DISPLAY are unset)");
+    AddReason("standard input and output are not both terminals");
     return nullptr;
 }

@@ -46,6 +46,7 @@ struct Terminal {
 };
 
 Terminal g_terminal;
+std::string g_failure;  // why the last open failed
 
 // --- Drawing -------------------------------------------------------------------------------
 
@@ -160,9 +161,18 @@ void ReleaseChafa() {
 }
 
 int OpenTerminal() {
-    if (!OnTerminal() || !TerminalCanAddressCells()) return 1;
+    g_failure.clear();
+    if (!OnTerminal()) {
+        g_failure = "standard input and output are not both terminals";
+        return 1;
+    }
+    if (!TerminalCanAddressCells()) {
+        g_failure = "TERM is unset or dumb, so the terminal cannot place the picture";
+        return 1;
+    }
     DetectTerminal();
     if (!TakeTerminal(RestoreSequence())) {
+        g_failure = "the terminal's modes cannot be set";
         ReleaseChafa();
         return 1;
     }
@@ -198,3 +208,5 @@ constexpr HoistmarSink kTerminalSink = {
 extern "C" __attribute__((visibility("default"))) const HoistmarSink* hoistmar_sink() {
     return &kTerminalSink;
 }
+
+extern "C" __attribute__((visibility("default"))) const char* hoistmar_sink_failure() { return g_failure.c_str(); }

@@ -7,7 +7,15 @@
 // so Shift and the keyboard layout count), ExtendedKey(scan code) for an extended key, the
 // scan codes being those of the PC keyboard's set 1 (ScanCode, device/facts.h). Modifier
 // keys alone are not keys. Closing the window is Escape.
+//
+// SDL's dummy and offscreen video drivers show nothing, so with them there is no window.
+// While SDL starts, what its libraries print (libwayland's complaints about
+// XDG_RUNTIME_DIR, say) is kept off a terminal on standard error, which the terminal
+// display may be about to draw on; SDL's own error is the reason the loader gives.
 #include <SDL.h>
+#include <fcntl.h>
+#include <strings.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstring>
@@ -61,6 +69,9 @@ struct Window {
 };
 
 Window g_window;
+std::string g_failure;  // why the last open failed
+
+constexpr const char* kDriversShowingNothing[] = {"dummy", "offscreen"};
 
 int KeyCodeOf(SDL_Keycode key) {
     for (const KeyCode& entry : kKeyCodes) {
@@ -142,10 +153,43 @@ bool ChooseVideoDrivers() {
     std::string drivers;
     if (Set("DISPLAY")) drivers = "x11";
     if (Set("WAYLAND_DISPLAY")) drivers += drivers.empty() ? "wayland" : ",wayland";
-    if (drivers.empty()) return false;
+    if (drivers.empty()) {
+        g_failure = "no window system (DISPLAY and WAYLAND_DISPLAY are unset)";
+        return false;
+    }
     SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
     return true;
 }
+
+bool DriverShowsNothing(const char* driver) {
+    for (const char* name : kDriversShowingNothing) {
+        if (driver != nullptr && strcasecmp(driver, name) == 0) return true;
+    }
+    return false;
+}
+
+// Standard error sent to /dev/null while it is a terminal, until Restore.
+class QuietTerminal {
+public:
+    QuietTerminal() {
+        if (!isatty(STDERR_FILENO)) return;
+        const int null_device = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (null_device < 0) return;
+        saved_ = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+        if (saved_ >= 0) dup2(null_device, STDERR_FILENO);
+        close(null_device);
+    }
+    ~QuietTerminal() {
+        if (saved_ < 0) return;
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+    }
+    QuietTerminal(const QuietTerminal&) = delete;
+    QuietTerminal& operator=(const QuietTerminal&) = delete;
+
+private:
+    int saved_ = -1;
+};
 
 void CloseWindow() {
     if (g_window.texture != nullptr) SDL_DestroyTexture(g_window.texture);
@@ -156,13 +200,31 @@ void CloseWindow() {
     SDL_Quit();
 }
 
+// Starts SDL's video with a driver that shows something; false with g_failure set.
+bool StartVideo() {
+    const QuietTerminal quiet;
+    if (!ChooseVideoDrivers()) return false;
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        g_failure = SDL_GetError();
+        SDL_Quit();
+        return false;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (DriverShowsNothing(driver)) {
+        g_failure = std::string("SDL's video driver ") + driver + " shows no window";
+        SDL_Quit();
+        return false;
+    }
+    return true;
+}
+
 int OpenWindow() {
     // Ctrl+C in the shell that started us should end the program as usual, not turn into
     // a quit event that waits for the next key read.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    if (!ChooseVideoDrivers()) return 1;
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
+    g_failure.clear();
+    if (!StartVideo()) return 1;
     // Created at the desktop's size as well, so that it covers the screen even where no
     // window manager carries out the full-screen request.
     SDL_DisplayMode desktop = {};
@@ -180,6 +242,7 @@ int OpenWindow() {
                                              kScreenRows);
     }
     if (g_window.texture == nullptr) {
+        g_failure = SDL_GetError();
         CloseWindow();
         return 1;
     }
@@ -232,3 +295,5 @@ constexpr HoistmarSink kWindowSink = {
 extern "C" __attribute__((visibility("default"))) const HoistmarSink* hoistmar_sink() {
     return &kWindowSink;
 }
+
+extern "C" __attribute__((visibility("default"))) const char* hoistmar_sink_failure() { return g_failure.c_str(); }

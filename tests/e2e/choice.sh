@@ -1,7 +1,8 @@
 #!/bin/bash
 # Which sink shows the picture. With neither a window system nor a terminal, or with a
-# HOISTMAR_DISPLAY that names no usable sink, "hoistmar trans" prints "Graphics error:
-# Graphics hardware not detected" and ends with status 0 at once. In a terminal a window
+# HOISTMAR_DISPLAY that names no usable sink, or with an SDL video driver that shows
+# nothing, "hoistmar trans" prints "Graphics error: Graphics hardware not detected" and ends
+# with status 0 at once, with one line on standard error saying why. In a terminal a window
 # system that does not answer is passed over for the terminal, HOISTMAR_DISPLAY=terminal
 # chooses the terminal although a window system answers, and without HOISTMAR_DISPLAY a
 # window system that answers is chosen over the terminal.
@@ -25,19 +26,21 @@ readonly DEAD_DISPLAY=$(dead_display)
 no_leak_checks_under_sdl
 
 # --- No display and no terminal: standard input /dev/null, output to a file ---
+no_window="no window system (DISPLAY and WAYLAND_DISPLAY are unset)"
+not_terminals="standard input and output are not both terminals"
 no_sink_cases=(
-    # environment
-    ""
-    "HOISTMAR_DISPLAY=window"
-    "HOISTMAR_DISPLAY=terminal"
-    "HOISTMAR_DISPLAY=bogus"
-    "DISPLAY=$DEAD_DISPLAY"
+    # environment|the reason on standard error, after "hoistmar: no display: "
+    "|$no_window; $not_terminals"
+    "HOISTMAR_DISPLAY=window|the window display: $no_window"
+    "HOISTMAR_DISPLAY=terminal|the terminal display: $not_terminals"
+    "HOISTMAR_DISPLAY=bogus|HOISTMAR_DISPLAY=bogus names no display (window, terminal or auto)"
+    "DISPLAY=$DEAD_DISPLAY|the window display: *; $not_terminals"
+    "HOISTMAR_DISPLAY=window SDL_VIDEODRIVER=dummy|the window display: SDL's video driver dummy shows no window"
+    "HOISTMAR_DISPLAY=window SDL_VIDEODRIVER=offscreen|the window display: SDL's video driver offscreen shows no window"
 )
-for environment in "${no_sink_cases[@]}"; do
-    timeout 10 env $environment "$HOISTMAR" trans </dev/null >"$WORK_DIR/out" 2>"$WORK_DIR/err"
-    status=$?
-    [[ $status == 0 ]] || fail "[$environment] status $status, not 0"
-    [[ $(cat "$WORK_DIR/out") == "$NOT_DETECTED" ]] || fail "[$environment] printed: $(cat "$WORK_DIR/out")"
+for case in "${no_sink_cases[@]}"; do
+    environment=${case%%|*}
+    expect_no_display "hoistmar: no display: ${case#*|}" env $environment "$HOISTMAR" trans
 done
 
 built terminal || { echo "SKIP: no terminal sink was built; the terminal cases did not run"; exit $SKIP_STATUS; }
@@ -48,6 +51,14 @@ start_tmux
 run_in_pane "HOISTMAR_DISPLAY=bogus $HOISTMAR trans"
 [[ $(pane_status) == 0 ]] || fail "HOISTMAR_DISPLAY=bogus: status $(pane_status)"
 pane_text_has "^$NOT_DETECTED\$" || fail "HOISTMAR_DISPLAY=bogus in a terminal: $(pane_text)"
+
+# A terminal that cannot place the picture is named as the reason.
+for term in "TERM=dumb" "-u TERM"; do
+    run_in_pane "env $term $HOISTMAR trans"
+    [[ $(pane_status) == 0 ]] || fail "$term: status $(pane_status)"
+    pane_text_has "^hoistmar: no display: the terminal display: TERM is unset or dumb, so the terminal cannot place the picture\$" ||
+        fail "$term in a terminal: $(pane_text)"
+done
 
 # A window system that does not answer: the terminal.
 pane_runs_trans "DISPLAY=$DEAD_DISPLAY $HOISTMAR trans" "with a dead DISPLAY"

@@ -43,6 +43,21 @@ eventually() {
     done
 }
 
+# Runs "$@" (hoistmar showing a flag) without a terminal and checks that no display
+# answered: status 0, the library's message on standard output, and on standard error one
+# line matching the pattern $1.
+expect_no_display() {
+    local reason=$1 status
+    shift
+    timeout 10 "$@" </dev/null >"$WORK_DIR/out" 2>"$WORK_DIR/err"
+    status=$?
+    [[ $status == 0 ]] || fail "[$*] status $status, not 0: $(cat "$WORK_DIR/err")"
+    [[ $(cat "$WORK_DIR/out") == "Graphics error: Graphics hardware not detected" ]] ||
+        fail "[$*] printed: $(cat "$WORK_DIR/out")"
+    # shellcheck disable=SC2053 # a pattern: the reason may hold another library's words
+    [[ $(cat "$WORK_DIR/err") == $reason ]] || fail "[$*] said: $(cat "$WORK_DIR/err")"
+}
+
 # --- The 6-bit DAC: what a person sees for a catalogue colour #RRGGBB --------------------
 # Each component is stored as c / 4 and shown as (v << 2) | (v >> 4).
 dac_colour() {

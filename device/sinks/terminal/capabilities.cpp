@@ -2,12 +2,18 @@
 // then sixels. True colour is taken where chafa's database knows the terminal has it or
 // COLORTERM=truecolor or 24bit announces it; else 256 colours where the terminal has
 // them; else the 16 ANSI colours, which every colour terminal has (one without colour
-// shows blocks). The Linux console's font has the half blocks but not the eighths.
+// shows blocks). The Linux console's font has the half blocks but not the eighths. Block
+// symbols are Unicode, sent as UTF-8: where the locale's character set is another
+// (LC_ALL=C, say) the picture is drawn with ASCII symbols.
 #include "device/sinks/terminal/capabilities.h"
 
+#include <langinfo.h>
+
+#include <clocale>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <string>
 
 extern char** environ;
 
@@ -15,6 +21,18 @@ namespace {
 
 constexpr ChafaSymbolTags kLinuxConsoleSymbols =
     static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_SPACE | CHAFA_SYMBOL_TAG_SOLID | CHAFA_SYMBOL_TAG_HALF);
+constexpr ChafaSymbolTags kAsciiSymbols = static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_SPACE | CHAFA_SYMBOL_TAG_ASCII);
+
+// The character set of the user's locale (LC_CTYPE from the environment), the program's
+// own locale left as it was.
+bool LocaleIsUtf8() {
+    const char* current = std::setlocale(LC_CTYPE, nullptr);
+    const std::string saved = current != nullptr ? current : "C";
+    bool utf8 = false;
+    if (std::setlocale(LC_CTYPE, "") != nullptr) utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+    std::setlocale(LC_CTYPE, saved.c_str());
+    return utf8;
+}
 
 bool EnvironmentIs(const char* name, std::initializer_list<const char*> values) {
     const char* value = std::getenv(name);
@@ -74,6 +92,7 @@ Capabilities CapabilitiesOf(ChafaTermInfo* info) {
     capabilities.picture_mode = PictureModeOf(info);
     capabilities.colour_mode = ColourModeOf(info);
     if (StartsWith(std::getenv("TERM"), "linux")) capabilities.symbols = kLinuxConsoleSymbols;
+    if (!LocaleIsUtf8()) capabilities.symbols = kAsciiSymbols;
     return capabilities;
 }
 

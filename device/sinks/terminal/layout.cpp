@@ -1,6 +1,9 @@
 // The picture's cells: the terminal's area in pixels (cells times the cell size) is
 // compared with 4:3; the picture takes every row of a wider terminal and every column of
-// a taller one, the other side rounded to whole cells, at least one and at most all.
+// a taller one, the other side rounded to whole cells, at least one and at most all. It
+// never takes more cells than the picture has pixels either way: a terminal that claims
+// 65535 x 65535 cells gets the picture centred at that size, not a canvas too large to
+// allocate.
 #include "device/sinks/terminal/layout.h"
 
 #include <algorithm>
@@ -19,17 +22,19 @@ int RoundedQuotient(long long numerator, long long denominator) {
 }
 
 void PlacePicture(Layout* layout) {
-    const long long width = 1LL * layout->columns * layout->cell_width;
-    const long long height = 1LL * layout->rows * layout->cell_height;
+    const int columns = std::min(layout->columns, kScreenColumns);
+    const int rows = std::min(layout->rows, kScreenRows);
+    const long long width = 1LL * columns * layout->cell_width;
+    const long long height = 1LL * rows * layout->cell_height;
     if (width * kScreenRows > height * kScreenColumns) {
-        layout->picture_rows = layout->rows;
+        layout->picture_rows = rows;
         layout->picture_columns = RoundedQuotient(height * kScreenColumns, 1LL * kScreenRows * layout->cell_width);
     } else {
-        layout->picture_columns = layout->columns;
+        layout->picture_columns = columns;
         layout->picture_rows = RoundedQuotient(width * kScreenRows, 1LL * kScreenColumns * layout->cell_height);
     }
-    layout->picture_columns = std::clamp(layout->picture_columns, 1, layout->columns);
-    layout->picture_rows = std::clamp(layout->picture_rows, 1, layout->rows);
+    layout->picture_columns = std::clamp(layout->picture_columns, 1, columns);
+    layout->picture_rows = std::clamp(layout->picture_rows, 1, rows);
     layout->left = (layout->columns - layout->picture_columns) / 2;
     layout->top = (layout->rows - layout->picture_rows) / 2;
 }

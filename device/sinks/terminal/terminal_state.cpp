@@ -6,8 +6,19 @@
 // sits under a shell prompt.
 //
 // What the signal handlers use is in static storage, written before they are installed,
-// and they call only write(), tcsetattr(), raise() and _exit(). A resize or a continue is
-// passed to the key reader through a non-blocking pipe ('w' or 'c').
+// and they call only write(), tcsetattr(), tcflush(), alarm(), sigaction(), raise() and
+// _exit(), all async-signal-safe. A resize or a continue is passed to the key reader
+// through a non-blocking pipe ('w' or 'c'). A signal that was ignored when the terminal
+// was taken (nohup, trap '' HUP) stays ignored.
+//
+// Giving the terminal back never waits long: a terminal whose output nobody reads would
+// block the restore's write for ever, so a SIGALRM after kRestoreSeconds interrupts it and
+// the modes are restored without the rest of the sequence. Typed input that the picture
+// did not read is discarded, so that it does not land on the shell's prompt.
+//
+// A crash (SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP) gives the terminal back, then
+// the signal's default action is restored and the signal raised again, so that the exit
+// status and any core dump are what they would have been.
 #include "device/sinks/terminal/terminal_state.h"
 
 #include <fcntl.h>
@@ -32,7 +43,10 @@ constexpr int kEndedBySignal = 128;
 constexpr char kResizedReason = 'w';
 constexpr char kContinuedReason = 'c';
 
+constexpr unsigned kRestoreSeconds = 1;
+
 constexpr std::array kEndingSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+constexpr std::array kCrashSignals = {SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP};
 constexpr std::array kWakingSignals = {SIGWINCH, SIGCONT};
 
 // --- What the signal handlers need: static, written before the handlers are installed ---
@@ -43,27 +57,65 @@ int g_wake_pipe[2] = {-1, -1};
 char g_restore_sequence[64];
 size_t g_restore_length = 0;
 struct sigaction g_previous_actions[NSIG];
+bool g_handler_installed[NSIG];
+volatile sig_atomic_t g_restore_timed_out = 0;
 
+// Writes everything, retrying when interrupted, unless the restore's time is up.
 void WriteAllSignalSafe(int fd, const char* data, size_t length) {
     while (length > 0) {
         const ssize_t written = write(fd, data, length);
-        if (written < 0 && errno == EINTR) continue;
+        if (written < 0 && errno == EINTR && !g_restore_timed_out) continue;
         if (written <= 0) return;
         data += written;
         length -= static_cast<size_t>(written);
     }
 }
 
+void OnRestoreTimeout(int) { g_restore_timed_out = 1; }
+
+// The alarm that interrupts a blocked write of the restore sequence (no SA_RESTART).
+void ArmRestoreTimeout(struct sigaction* previous) {
+    struct sigaction action = {};
+    action.sa_handler = OnRestoreTimeout;
+    sigemptyset(&action.sa_mask);
+    g_restore_timed_out = 0;
+    sigaction(SIGALRM, &action, previous);
+    alarm(kRestoreSeconds);
+}
+
+void DisarmRestoreTimeout(const struct sigaction* previous) {
+    alarm(0);
+    sigaction(SIGALRM, previous, nullptr);
+    g_restore_timed_out = 0;
+}
+
 void RestoreTerminal() {
     if (!g_terminal_taken) return;
     g_terminal_taken = 0;
+    const int saved_errno = errno;
+    struct sigaction previous_alarm;
+    ArmRestoreTimeout(&previous_alarm);
     WriteAllSignalSafe(kTerminalOutput, g_restore_sequence, g_restore_length);
+    DisarmRestoreTimeout(&previous_alarm);
+    tcflush(kTerminalInput, TCIFLUSH);
     tcsetattr(kTerminalInput, TCSANOW, &g_saved_termios);
+    errno = saved_errno;
 }
 
 void OnEndingSignal(int signal_number) {
     RestoreTerminal();
     _exit(kEndedBySignal + signal_number);
+}
+
+// Returning from the handler delivers the raised signal (blocked until then) with its
+// default action; a fault raised by an instruction faults again and is delivered the same.
+void OnCrashSignal(int signal_number) {
+    RestoreTerminal();
+    struct sigaction default_action = {};
+    default_action.sa_handler = SIG_DFL;
+    sigemptyset(&default_action.sa_mask);
+    sigaction(signal_number, &default_action, nullptr);
+    raise(signal_number);
 }
 
 // Stopped from outside (kill -TSTP; Ctrl+Z is a key here): the shell gets its terminal
@@ -101,24 +153,39 @@ void EnterPictureModes() {
     WriteToTerminal(kEnterPictureScreen);
 }
 
-void InstallHandler(int signal_number, void (*handler)(int)) {
+enum class WhenIgnored { kLeave, kHandle };
+
+// A signal ignored by whoever started us (nohup, trap '' HUP) is left ignored, except the
+// ones the picture needs to follow the terminal.
+void InstallHandler(int signal_number, void (*handler)(int), WhenIgnored when_ignored = WhenIgnored::kLeave) {
+    struct sigaction& previous = g_previous_actions[signal_number];
+    g_handler_installed[signal_number] = false;
+    if (sigaction(signal_number, nullptr, &previous) != 0) return;
+    if (previous.sa_handler == SIG_IGN && when_ignored == WhenIgnored::kLeave) return;
     struct sigaction action = {};
     action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    sigaction(signal_number, &action, &g_previous_actions[signal_number]);
+    g_handler_installed[signal_number] = sigaction(signal_number, &action, nullptr) == 0;
+}
+
+void RemoveHandler(int signal_number) {
+    if (g_handler_installed[signal_number]) sigaction(signal_number, &g_previous_actions[signal_number], nullptr);
+    g_handler_installed[signal_number] = false;
 }
 
 void InstallSignalHandlers() {
     for (int signal_number : kEndingSignals) InstallHandler(signal_number, OnEndingSignal);
+    for (int signal_number : kCrashSignals) InstallHandler(signal_number, OnCrashSignal);
     InstallHandler(SIGTSTP, OnStopSignal);
-    for (int signal_number : kWakingSignals) InstallHandler(signal_number, OnWakingSignal);
+    for (int signal_number : kWakingSignals) InstallHandler(signal_number, OnWakingSignal, WhenIgnored::kHandle);
 }
 
 void RemoveSignalHandlers() {
-    for (int signal_number : kEndingSignals) sigaction(signal_number, &g_previous_actions[signal_number], nullptr);
-    sigaction(SIGTSTP, &g_previous_actions[SIGTSTP], nullptr);
-    for (int signal_number : kWakingSignals) sigaction(signal_number, &g_previous_actions[signal_number], nullptr);
+    for (int signal_number : kEndingSignals) RemoveHandler(signal_number);
+    for (int signal_number : kCrashSignals) RemoveHandler(signal_number);
+    RemoveHandler(SIGTSTP);
+    for (int signal_number : kWakingSignals) RemoveHandler(signal_number);
 }
 
 void CloseWakePipe() {

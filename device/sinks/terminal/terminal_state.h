@@ -3,8 +3,11 @@
 // Taken, the terminal sends keys one at a time without echo and shows the alternate
 // screen without a cursor. It is given back (termios, cursor and main screen) on every
 // way out: GiveTerminalBack (the normal end, and the engine's fatal errors, which leave
-// graphics mode before their message), exit() without it, and SIGINT, SIGTERM, SIGHUP and
-// SIGQUIT, which restore it and end the program with status 128 + the signal number.
+// graphics mode before their message), exit() without it, SIGINT, SIGTERM, SIGHUP and
+// SIGQUIT, which restore it and end the program with status 128 + the signal number, and
+// the crash signals, which restore it and then take their default action. Those ignored
+// when the terminal was taken stay ignored. Giving it back takes at most a second even
+// when nobody reads the terminal, and discards typed input the picture did not read.
 // Stopped from outside (SIGTSTP), the shell gets it back; a continue (SIGCONT) or a
 // resize (SIGWINCH) wakes the key reader.
 #pragma once
