@@ -28,7 +28,23 @@ constexpr const char* kUsage = "usage: hoistmar-shot [--title] [--scale N] [--ic
 struct ShotRun {
     int status;
     std::string errors;  // standard error
+    std::string output;  // standard output
 };
+
+// A table row: the tool's arguments and the text it must print.
+struct ArgumentsAndText {
+    const char* arguments;
+    std::string text;
+};
+
+// The file's text; the file is removed.
+std::string TakeText(const fs::path& file) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    fs::remove(file);
+    return text.str();
+}
 
 class ShotTest : public ::testing::Test {
 protected:
@@ -41,14 +57,13 @@ protected:
     void TearDown() override { fs::remove_all(folder); }
 
     ShotRun shot(const std::string& arguments) const {
-        const fs::path errors = folder / "stderr.txt";
-        const std::string command = std::string(HOISTMAR_SHOT) + " " + arguments + " >/dev/null 2>" + errors.string();
+        const fs::path errors = folder / "stderr.txt", output = folder / "stdout.txt";
+        const std::string command =
+            std::string(HOISTMAR_SHOT) + " " + arguments + " >" + output.string() + " 2>" + errors.string();
         const int raw = std::system(command.c_str());
-        std::ifstream in(errors);
-        std::stringstream text;
-        text << in.rdbuf();
-        fs::remove(errors);
-        return ShotRun{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, text.str()};
+        const int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        std::string error_text = TakeText(errors);
+        return ShotRun{status, std::move(error_text), TakeText(output)};
     }
     std::string outOption() const { return "--out " + folder.string(); }
     size_t fileCount() const {
@@ -81,10 +96,7 @@ TEST_F(ShotTest, UnknownNamesAreAllNamedAndNothingIsDrawn) {
 }
 
 TEST_F(ShotTest, BadOptionsGiveTheUsageLine) {
-    struct Case {
-        const char* arguments;
-        std::string errors;
-    } cases[] = {
+    const ArgumentsAndText cases[] = {
         {"--scale 0 trans", kUsage},
         {"--scale 9 trans", kUsage},
         {"--scale x trans", kUsage},
@@ -101,10 +113,10 @@ TEST_F(ShotTest, BadOptionsGiveTheUsageLine) {
         {"--bogus trans", std::string("hoistmar-shot: unknown option --bogus\n") + kUsage},
         {"-x trans", std::string("hoistmar-shot: unknown option -x\n") + kUsage},
     };
-    for (const Case& c : cases) {
+    for (const ArgumentsAndText& c : cases) {
         const ShotRun run = shot(outOption() + " " + c.arguments);
         EXPECT_EQ(run.status, 2) << c.arguments;
-        EXPECT_EQ(run.errors, c.errors) << c.arguments;
+        EXPECT_EQ(run.errors, c.text) << c.arguments;
     }
     EXPECT_EQ(fileCount(), 0u);
 }
@@ -132,24 +144,16 @@ TEST_F(ShotTest, AFolderThatCannotBeCreatedGetsOneLine) {
 }
 
 TEST_F(ShotTest, HelpAndVersionAnswerOnStandardOutputAndDrawNothing) {
-    const fs::path out = folder / "stdout.txt";
-    const struct {
-        const char* arguments;
-        std::string out;
-    } kCases[] = {
+    const ArgumentsAndText answers[] = {
         {"--help", kUsage},
         {"-h trans", kUsage},
         {"trans --version", std::string("hoistmar-shot ") + HOISTMAR_VERSION + "\n"},
     };
-    for (const auto& answer : kCases) {
-        const std::string command = std::string(HOISTMAR_SHOT) + " " + outOption() + " " + answer.arguments + " >" + out.string();
-        const int raw = std::system(command.c_str());
-        EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << answer.arguments;
-        std::ifstream in(out);
-        std::stringstream text;
-        text << in.rdbuf();
-        EXPECT_EQ(text.str(), answer.out) << answer.arguments;
-        fs::remove(out);
+    for (const ArgumentsAndText& answer : answers) {
+        const ShotRun run = shot(outOption() + " " + answer.arguments);
+        EXPECT_EQ(run.status, 0) << answer.arguments;
+        EXPECT_EQ(run.output, answer.text) << answer.arguments;
+        EXPECT_EQ(run.errors, "") << answer.arguments;
     }
     EXPECT_EQ(fileCount(), 0u);
 }
