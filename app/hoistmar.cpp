@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <string_view>
 
+#include "app/flag_table.h"
 #include "app/usage.h"
 #include "app/viewer.h"
-#include "catalogue/catalogue.h"
 #include "flags/flags.h"
 
 namespace {
@@ -32,9 +32,7 @@ int main(int argc, char** argv) {
         return kExitUsage;
     }
     const char* argument = argv[1];
-    for (int i = 0; PRIDE_FLAGS[i] != nullptr; ++i) {
-        if (PRIDE_FLAGS[i]->match(argument)) return ShowSingleFlag(PRIDE_FLAGS[i]);
-    }
+    if (const Flag* flag = FindFlag(argument)) return ShowSingleFlag(flag);
     if (EqualIgnoringAsciiCase(argument, kListKeyword)) {
         DisplayFlags();
         return kExitUsage;

@@ -6,7 +6,7 @@
 
 #include "device/bgi.h"
 #include "engine/display.h"
-#include "catalogue/catalogue.h"
+#include "app/flag_table.h"
 #include "flags/flags.h"
 
 namespace {
@@ -91,12 +91,13 @@ int ShowSingleFlag(const Flag* flag) {
 
 int RunSlideshow() {
     if (StartGraphics() != 0) return 0;
+    const Flag* const* flags = AllFlags();
     int16_t i = 0;
     bool running = true;
     while (running) {
         if (i < 0) i = 0;
-        if (PRIDE_FLAGS[i] == nullptr) break;
-        ShowFlag(PRIDE_FLAGS[i], true);
+        if (flags[i] == nullptr) break;
+        ShowFlag(flags[i], true);
         switch (WaitForKey()) {
         case KEY_ESCAPE:
             running = false;
@@ -106,7 +107,7 @@ int RunSlideshow() {
             break;
         case KEY_RIGHT:
             ++i;
-            if (PRIDE_FLAGS[i] == nullptr) --i;
+            if (flags[i] == nullptr) --i;
             break;
         default:
             ++i;

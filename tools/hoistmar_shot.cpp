@@ -1,6 +1,7 @@
 // hoistmar-shot: renders flags to PNG files, without a display.
 //
 //   hoistmar-shot [--title] [--scale N] [--out DIR] NAME...
+//   hoistmar-shot --source NAME
 //
 // NAME is a flag's key or alias, matched as the program matches its argument, or "all"
 // for the whole catalogue in table order. Every name is checked before anything is
@@ -9,9 +10,12 @@
 // flag: what a slideshow visiting them in that order shows. --title writes each title as
 // the slideshow does. Each flag goes to DIR/KEY.png ('/' in a key becomes '_'),
 // 640 N x 480 N pixels for --scale N (1 to 8, default 1), written whole or not at all.
+// --source writes the flag as a flag file on standard output instead (flags/flag_source.h).
 //
 // Exit status: 0 when every file was written; 1 when a file cannot be written; 2 for bad
-// options or an unknown name; a fatal drawing error ends it with the program's own status.
+// options or an unknown name; a fatal drawing error ends it with the program's own status;
+// 6 when --source names a picture flag, which the flag-file format cannot hold.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,8 +23,9 @@
 #include <vector>
 
 #include "app/export.h"
-#include "catalogue/catalogue.h"
+#include "app/flag_table.h"
 #include "device/sinks/png_image.h"
+#include "flags/flag_source.h"
 #include "flags/flags.h"
 
 namespace {
@@ -28,14 +33,18 @@ namespace {
 constexpr int kExitWritten = 0;
 constexpr int kExitCannotWrite = 1;
 constexpr int kExitUsage = 2;
+constexpr int kExitNoSource = 6;
 constexpr const char* kAllKeyword = "all";
-constexpr const char* kUsage = "usage: hoistmar-shot [--title] [--scale N] [--out DIR] NAME...\n";
+constexpr const char* kUsage =
+    "usage: hoistmar-shot [--title] [--scale N] [--out DIR] NAME...\n"
+    "       hoistmar-shot --source NAME\n";
 
 struct Options {
     bool title = false;
     int scale = 1;
     std::string folder;  // empty: the current folder
     std::vector<const char*> names;
+    const char* source = nullptr;  // --source NAME
 };
 
 bool ParseScale(const char* text, int* scale) {
@@ -79,28 +88,25 @@ bool ParseOptions(int argc, char** argv, Options* options) {
             const char* value = OptionValue("--out", argc, argv, &i);
             if (value == nullptr || value[0] == '\0') return false;
             options->folder = value;
+        } else if (IsOption(argument, "--source")) {
+            options->source = OptionValue("--source", argc, argv, &i);
+            if (options->source == nullptr) return false;
         } else {
             return false;
         }
     }
+    if (options->source != nullptr) return options->names.empty() && !options->title && options->folder.empty() && options->scale == 1;
     return !options->names.empty();
-}
-
-const Flag* FindFlag(const char* name) {
-    for (int i = 0; PRIDE_FLAGS[i] != nullptr; ++i) {
-        if (PRIDE_FLAGS[i]->match(name)) return PRIDE_FLAGS[i];
-    }
-    return nullptr;
 }
 
 // The flags to paint, in order; false after naming every unknown name.
 bool ResolveNames(const std::vector<const char*>& names, std::vector<const Flag*>* flags) {
     bool all_known = true;
     for (const char* name : names) {
-        if (const Flag* flag = FindFlag(name)) {
+        if (EqualIgnoringAsciiCase(name, kAllKeyword)) {
+            for (const Flag* const* all = AllFlags(); *all != nullptr; ++all) flags->push_back(*all);
+        } else if (const Flag* flag = FindFlag(name)) {
             flags->push_back(flag);
-        } else if (EqualIgnoringAsciiCase(name, kAllKeyword)) {
-            for (int i = 0; PRIDE_FLAGS[i] != nullptr; ++i) flags->push_back(PRIDE_FLAGS[i]);
         } else {
             std::fprintf(stderr, "hoistmar-shot: unknown flag: %s\n", name);
             all_known = false;
@@ -115,6 +121,24 @@ std::string OutputPath(const std::string& folder, const char* key) {
     return folder.back() == '/' ? folder + file : folder + "/" + file;
 }
 
+int WriteSource(const char* name) {
+    const Flag* flag = FindFlag(name);
+    if (flag == nullptr) {
+        std::fprintf(stderr, "hoistmar-shot: unknown flag: %s\n", name);
+        return kExitUsage;
+    }
+    if (!HasFlagSource(*flag)) {
+        std::fprintf(stderr, "hoistmar-shot: %s is a picture flag; flag files hold only drawing commands\n", flag->shortname);
+        return kExitNoSource;
+    }
+    const std::string source = FlagSource(*flag);
+    if (std::fwrite(source.data(), 1, source.size(), stdout) != source.size() || std::fflush(stdout) != 0) {
+        std::fprintf(stderr, "hoistmar-shot: cannot write the flag file: %s\n", std::strerror(errno));
+        return kExitCannotWrite;
+    }
+    return kExitWritten;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -123,6 +147,7 @@ int main(int argc, char** argv) {
         std::fputs(kUsage, stderr);
         return kExitUsage;
     }
+    if (options.source != nullptr) return WriteSource(options.source);
     std::vector<const Flag*> flags;
     if (!ResolveNames(options.names, &flags)) return kExitUsage;
 
