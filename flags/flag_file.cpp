@@ -327,7 +327,8 @@ private:
         case Geometry::kStar: {
             const toml::node* size = reader_.require(table, "size", what);
             int16_t code;
-            if (!fixed_point("center", &command->points[0]) || size == nullptr || !reader_.named(*size, "size", kStarSizes, &code)) return false;
+            if (!fixed_point("center", &command->points[0]) || !starWithinReach(*table.get("center"), command->points[0])) return false;
+            if (size == nullptr || !reader_.named(*size, "size", kStarSizes, &code)) return false;
             command->points[1] = Point2D(code, code);
             return true;
         }
@@ -351,6 +352,14 @@ private:
         command->point_list = list.data();  // the vector's buffer stays put as point_lists grows
         command->point_count = static_cast<int16_t>(vertices.size());
         return true;
+    }
+
+    // A star's corners are its centre plus offsets, in 16 bits: they must not wrap.
+    bool starWithinReach(const toml::node& center, Point2D at) {
+        constexpr int kLow = std::numeric_limits<int16_t>::min() + kStarReach, kHigh = std::numeric_limits<int16_t>::max() - kStarReach;
+        if (at.x >= kLow && at.x <= kHigh && at.y >= kLow && at.y <= kHigh) return true;
+        return reader_.fail(center, "a star's \"center\" must lie within " + std::to_string(kLow) + " to " + std::to_string(kHigh) +
+                                        ", so that its corners stay within 16 bits");
     }
 
     // N equal bands, laid out as command_lists.h lays out the catalogue's.

@@ -42,6 +42,8 @@ struct NamedValue {
     std::string_view name;
     int16_t value;
 };
+// The farthest any corner of the three stars lies from its centre (engine/display.cpp).
+inline constexpr int kStarReach = 8;
 inline constexpr NamedValue kStarSizes[] = {{"big", 0}, {"tiny", 1}, {"medium", 2}};
 inline constexpr NamedValue kLayouts[] = {{"center", LAYOUT_CENTER}, {"right", LAYOUT_RIGHT}, {"left", LAYOUT_LEFT}};
 inline constexpr int16_t kHorizontalBands = 0;

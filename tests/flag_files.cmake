@@ -1,0 +1,9 @@
+# Flag files: the loader and its limits, the folders and search path, and the writer,
+# whose files of the built-in flags must paint them pixel for pixel.
+add_executable(flag_files_test
+  ${CMAKE_CURRENT_SOURCE_DIR}/flag_file_test.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/flag_source_test.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/test_sinks.cpp)
+target_include_directories(flag_files_test PRIVATE ${PROJECT_SOURCE_DIR})
+target_link_libraries(flag_files_test PRIVATE hoistmar_app GTest::gtest_main)
+gtest_discover_tests(flag_files_test DISCOVERY_TIMEOUT 60)
