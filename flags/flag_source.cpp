@@ -148,7 +148,7 @@ bool HasFlagSource(const Flag& flag) {
 }
 
 std::string FlagSource(const Flag& flag) {
-    std::string text = "# A Hoistmar flag file. Give it a key of its own before you add it to your flags.\n";
+    std::string text = "# A Hoistmar flag file. Give it a key and aliases of its own before you add it to your flags.\n";
     text += "key = " + QuotedToml(flag.shortname) + "\n";
     if (flag.aliases != nullptr) text += "aliases = " + AliasArray(flag.aliases) + "\n";
     text += "title = " + QuotedToml(flag.name) + "\n";

@@ -1,6 +1,7 @@
 // The flag-file search path from the XDG variables (see search_path.h).
 #include "flags/search_path.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string_view>
 
@@ -12,7 +13,9 @@ void AddFolder(std::string_view data_dir, std::vector<std::string>* folders) {
     if (data_dir.empty() || data_dir[0] != '/') return;
     std::string folder(data_dir);
     if (folder.back() != '/') folder += '/';
-    folders->push_back(folder + kFlagFolderInDataDir);
+    folder += kFlagFolderInDataDir;
+    // A folder named twice is read once, or its flags would clash with themselves.
+    if (std::find(folders->begin(), folders->end(), folder) == folders->end()) folders->push_back(folder);
 }
 
 }  // namespace

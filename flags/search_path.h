@@ -5,7 +5,8 @@
 //   DIR/hoistmar/flags for each DIR of $XDG_DATA_DIRS, in order
 //                                            (unset or empty: /usr/local/share:/usr/share)
 //
-// Relative folders are ignored, as the specification asks.
+// Relative folders are ignored, as the specification asks, and a folder named twice is
+// read once.
 #pragma once
 
 #include <string>

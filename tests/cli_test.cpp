@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -28,9 +29,13 @@ std::string Drain(int fd) {
     return text;
 }
 
+// Where the runs look for flag files: nowhere, unless a test gives a data folder.
+constexpr const char* kNoDataFolder = "/nonexistent/hoistmar-test-data";
+
 // Runs the program with no display and no terminal: standard input from /dev/null, and
-// DISPLAY and WAYLAND_DISPLAY removed, so that a display ends at graphics start-up.
-Outcome RunHoistmar(const std::vector<std::string>& args) {
+// DISPLAY and WAYLAND_DISPLAY removed, so that a display ends at graphics start-up. Flag
+// files are looked for only under `data_folder`.
+Outcome RunHoistmar(const std::vector<std::string>& args, const std::string& data_folder = kNoDataFolder) {
     int out[2], err[2];
     EXPECT_EQ(pipe(out), 0);
     EXPECT_EQ(pipe(err), 0);
@@ -49,8 +54,12 @@ Outcome RunHoistmar(const std::vector<std::string>& args) {
     for (char** e = environ; *e != nullptr; ++e) {
         const std::string var = *e;
         if (var.rfind("DISPLAY=", 0) == 0 || var.rfind("WAYLAND_DISPLAY=", 0) == 0 || var.rfind("HOISTMAR_DISPLAY=", 0) == 0) continue;
+        if (var.rfind("XDG_DATA_HOME=", 0) == 0 || var.rfind("XDG_DATA_DIRS=", 0) == 0) continue;
         env.push_back(*e);
     }
+    std::string data_home = "XDG_DATA_HOME=" + data_folder, data_dirs = "XDG_DATA_DIRS=" + data_folder + "/elsewhere";
+    env.push_back(data_home.data());
+    env.push_back(data_dirs.data());
     env.push_back(nullptr);
 
     pid_t pid;
@@ -121,6 +130,60 @@ TEST(CommandLine, FlagsAndSlideshowWithoutADisplayReportTheStartUpFailure) {
         EXPECT_EQ(run.out, "Graphics error: Graphics hardware not detected\n") << typed;
         EXPECT_EQ(run.status, 0) << typed;
     }
+}
+
+// ---- Flags from files ----
+
+class FlagFilesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/hoistmar-cli-data-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        data_ = pattern;
+        flags_ = data_ + "/hoistmar/flags";
+        ASSERT_EQ(std::system(("mkdir -p " + flags_).c_str()), 0);
+    }
+    void TearDown() override { std::system(("rm -rf " + data_).c_str()); }
+    void write(const std::string& name, const std::string& text) const { std::ofstream(flags_ + "/" + name) << text; }
+    static std::string flagFile(const std::string& key, const std::string& extra = "") {
+        return "key = \"" + key + "\"\ntitle = \"The " + key + " flag\"\n" + extra +
+               "[[draw]]\nbands = \"horizontal\"\ncolors = [\"#FF0000\", \"#00FF00\"]\n";
+    }
+    std::string data_, flags_;
+};
+
+TEST_F(FlagFilesTest, FileFlagsFollowTheBuiltInOnesAndSayWhereTheyCameFrom) {
+    write("b.toml", flagFile("bee", "credit = \"Made by a test\"\n"));
+    write("a.toml", flagFile("ay", "aliases = [\"first\", \"one\"]\n"));
+    write("c.toml", "key = \"broken\"\n");
+    const Outcome list = RunHoistmar({"list"}, data_);
+    EXPECT_EQ(list.out, Expected("list.txt") + "\n* ay:\n  aliases: first, one\n  The ay flag\n  from " + flags_ + "/a.toml\n" +
+                            "\n* bee:\n  The bee flag\n  Made by a test\n  from " + flags_ + "/b.toml\n");
+    EXPECT_EQ(list.err, flags_ + "/c.toml:1:1: missing field \"title\" in the flag\n");
+    EXPECT_EQ(list.status, 2);
+
+    const Outcome usage = RunHoistmar({}, data_);
+    const std::string built_in = Expected("usage.txt");
+    EXPECT_EQ(usage.out, built_in.substr(0, built_in.size() - 1) + ", ay, bee\n");
+}
+
+TEST_F(FlagFilesTest, AFileFlagIsShownByItsKeyOrAlias) {
+    write("a.toml", flagFile("ay", "aliases = [\"first\"]\n"));
+    for (const char* typed : {"ay", "FIRST"}) {
+        const Outcome run = RunHoistmar({typed}, data_);
+        EXPECT_EQ(run.out, "Graphics error: Graphics hardware not detected\n") << typed;
+        EXPECT_EQ(run.status, 0) << typed;
+    }
+}
+
+TEST_F(FlagFilesTest, ABuiltInFlagIsShownWithoutReadingTheFiles) {
+    write("bad.toml", "not toml at all");
+    const Outcome run = RunHoistmar({"trans"}, data_);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.status, 0);
+    const Outcome unknown = RunHoistmar({"nothing-like-it"}, data_);
+    EXPECT_NE(unknown.err.find(flags_ + "/bad.toml:1:"), std::string::npos) << unknown.err;
+    EXPECT_EQ(unknown.status, 2);
 }
 
 }  // namespace

@@ -308,6 +308,7 @@ TEST(SearchPath, FollowsTheXdgBaseDirectories) {
         {"/data/", "/home/kim", "/a:/b/", {"/data/hoistmar/flags", "/a/hoistmar/flags", "/b/hoistmar/flags"}},
         {"relative", nullptr, "/a::relative:/c", {"/a/hoistmar/flags", "/c/hoistmar/flags"}},
         {nullptr, nullptr, "/only", {"/only/hoistmar/flags"}},
+        {"/data", nullptr, "/data/:/usr/share:/data", {"/data/hoistmar/flags", "/usr/share/hoistmar/flags"}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(FlagFolders(c.data_home, c.home, c.data_dirs), c.folders)
