@@ -4,6 +4,13 @@
 // limit, and builds the flag's storage: texts, point lists and the command list.
 #define TOML_EXCEPTIONS 0
 #define TOML_HEADER_ONLY 1
+// toml++ 3.3 asserts things about its input that its own error paths then handle (a key
+// that starts with '$' reaches one), and with NDEBUG turns the same checks into promises
+// to the compiler. Neither is wanted over a person's files: both become nothing here.
+#define TOML_ASSERT(expr) static_assert(true)
+#include <toml++/impl/preprocessor.h>
+#undef TOML_ASSERT_ASSUME
+#define TOML_ASSERT_ASSUME(expr) static_assert(true)
 #include <toml++/toml.h>
 
 #include "flags/flag_file.h"
@@ -97,6 +104,106 @@ std::optional<RGBCOLOR> ParseHexColour(std::string_view text) {
         parts[i] = static_cast<uint8_t>(*high * 16 + *low);
     }
     return RGBCOLOR(parts[0], parts[1], parts[2]);
+}
+
+// Bytes that TOML 1.0 does not allow where they stand: a control character other than tab
+// and the line breaks (anywhere), and a character beyond ASCII outside a string or a
+// comment. The scan follows strings and comments as TOML writes them, so it is run on a
+// document whose structure toml++ has already accepted. Columns count characters, as
+// toml++'s do.
+class ByteScreen {
+public:
+    // The place of the first such byte, and the byte, if there is one.
+    std::optional<SourcePosition> firstRefused(std::string_view bytes, unsigned char* refused) {
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            const unsigned char byte = static_cast<unsigned char>(bytes[i]);
+            if (byte == '\n') {
+                ++at_.line;
+                at_.column = 1;
+                if (state_ != State::kMultiBasic && state_ != State::kMultiLiteral) state_ = State::kCode;
+                continue;
+            }
+            const bool control = (byte < 0x20 && byte != '\t' && byte != '\r') || byte == 0x7F;
+            if (control || (byte >= 0x80 && state_ == State::kCode)) {
+                *refused = byte;
+                return at_;
+            }
+            if ((byte & 0xC0) != 0x80) ++at_.column;  // not a UTF-8 continuation byte
+            i = step(bytes, i);
+        }
+        return std::nullopt;
+    }
+
+private:
+    enum class State { kCode, kComment, kBasic, kLiteral, kMultiBasic, kMultiLiteral };
+
+    static bool ThreeAt(std::string_view bytes, std::size_t i, char quote) {
+        return bytes.substr(i, 3) == std::string(3, quote);
+    }
+    // After a closing triple quote, up to two more quotes still belong to the string.
+    static std::size_t PastClosing(std::string_view bytes, std::size_t i, char quote) {
+        std::size_t end = i + 2;
+        for (int extra = 0; extra < 2 && end + 1 < bytes.size() && bytes[end + 1] == quote; ++extra) ++end;
+        return end;
+    }
+
+    // Moves the state on at byte i; returns the index of the last byte consumed.
+    std::size_t step(std::string_view bytes, std::size_t i) {
+        const char c = bytes[i];
+        switch (state_) {
+        case State::kCode:
+            if (c == '#') state_ = State::kComment;
+            if (c == '"') state_ = ThreeAt(bytes, i, '"') ? State::kMultiBasic : State::kBasic;
+            if (c == '\'') state_ = ThreeAt(bytes, i, '\'') ? State::kMultiLiteral : State::kLiteral;
+            return (state_ == State::kMultiBasic || state_ == State::kMultiLiteral) ? i + 2 : i;
+        case State::kComment:
+            return i;
+        case State::kBasic:
+        case State::kMultiBasic:
+            if (c == '\\' && i + 1 < bytes.size() && bytes[i + 1] != '\n') return i + 1;  // an escaped character
+            if (c == '"' && state_ == State::kBasic) state_ = State::kCode;
+            if (c == '"' && state_ == State::kMultiBasic && ThreeAt(bytes, i, '"')) {
+                state_ = State::kCode;
+                return PastClosing(bytes, i, '"');
+            }
+            return i;
+        case State::kLiteral:
+            if (c == '\'') state_ = State::kCode;
+            return i;
+        case State::kMultiLiteral:
+            if (c == '\'' && ThreeAt(bytes, i, '\'')) {
+                state_ = State::kCode;
+                return PastClosing(bytes, i, '\'');
+            }
+            return i;
+        }
+        return i;
+    }
+
+    State state_ = State::kCode;
+    SourcePosition at_;
+};
+
+// toml++ 3.3 reaches an unreachable branch when it asks whether certain characters beyond
+// ASCII (U+00A1 to U+0499) are whitespace, which it asks wherever whitespace may stand. So
+// the document's structure is parsed first from its ASCII shadow, in which each character
+// beyond ASCII is one 'x' (lines and columns unchanged); the document as written is parsed
+// only once ByteScreen has found all such characters inside strings and comments.
+std::string AsciiShadow(std::string_view bytes) {
+    std::string shadow;
+    shadow.reserve(bytes.size());
+    for (char c : bytes) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if (byte < 0x80) shadow += c;
+        else if ((byte & 0xC0) != 0x80) shadow += 'x';  // a UTF-8 continuation byte adds nothing
+    }
+    return shadow;
+}
+
+std::optional<toml::parse_error> StructureError(std::string_view bytes) {
+    toml::parse_result parsed = toml::parse(AsciiShadow(bytes));
+    if (parsed) return std::nullopt;
+    return parsed.error();
 }
 
 bool HasControlCharacter(std::string_view text) {
@@ -428,6 +535,18 @@ FlagFileResult ParseFlagFile(std::string_view bytes, const std::string& path) {
     Reader reader(path);
     if (bytes.size() > kMaxFlagFileBytes) {
         reader.fail(SourcePosition{}, "the file is larger than " + std::to_string(kMaxFlagFileBytes) + " bytes");
+        return reader.problem();
+    }
+    if (const std::optional<toml::parse_error> error = StructureError(bytes)) {
+        reader.fail(PositionOf(error->source()), std::string(error->description()));
+        return reader.problem();
+    }
+    unsigned char refused = 0;
+    if (const std::optional<SourcePosition> at = ByteScreen().firstRefused(bytes, &refused)) {
+        char reason[96];
+        std::snprintf(reason, sizeof reason, refused < 0x80 ? "control character 0x%02X, which TOML does not allow"
+                                                            : "byte 0x%02X: outside strings and comments TOML allows only ASCII", refused);
+        reader.fail(*at, reason);
         return reader.problem();
     }
     toml::parse_result parsed = toml::parse(bytes, path);

@@ -2,6 +2,7 @@
 // names), clashes of names, the folders and their order, and the search path.
 #include <gtest/gtest.h>
 
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,6 +16,8 @@
 #include "flags/search_path.h"
 
 namespace {
+
+using namespace std::string_literals;
 
 constexpr const char* kPath = "mine.toml";
 
@@ -173,6 +176,12 @@ std::vector<BadFile> BadFiles() {
         {"an escape sequence in a value is not echoed", kHead + "text_layout = \"\\u001b[2J\"\n" + kOneBand,
          "mine.toml:3:15: \"text_layout\" is \"\\x1B[2J\" (one of: "},
         {"a TOML syntax error", "key = \n", "mine.toml:1:"},
+        {"a NUL byte in a table header", kHead + "[\0\0[draw]]\n"s, "mine.toml:3:2: Error while parsing key: expected bare key starting character or string delimiter, saw '\\u0000'"},
+        {"a character beyond ASCII where a value stands", kHead + "text_size = \xC8\xA2 4\n" + kOneBand,
+         "mine.toml:3:13: Error while parsing value: could not determine value type"},
+        {"a character beyond ASCII in a bare key", kHead + "\xC8\xA2 = 4\n" + kOneBand,
+         "mine.toml:3:1: byte 0xC8: outside strings and comments TOML allows only ASCII"},
+        {"a control byte in a comment", kHead + "# caf\xC3\xA9 \x1B[2J\n" + kOneBand, "mine.toml:3:8: Error while parsing comment: control characters other than TAB (U+0009) are explicitly prohibited in comments"},
     };
 }
 
@@ -191,6 +200,7 @@ TEST(FlagFile, TheLimitsThemselvesAreAllowed) {
         kHead + "[[draw]]\nshape = \"rectangle\"\ncolor = \"#FF0000\"\nfrom = [-32768, -32768]\nto = [32767, 32767]\n",
         "key = \"mine\"\ntitle = \"" + std::string(199, 't') + "\"\ntext_size = 10\n" + kOneBand,
         "key = \"mine\"\ntitle = \"Caf\xC3\xA9\"\ntext_size = 1\n" + kOneBand,  // UTF-8 in a title
+        "# \xC3\xA9t\xC3\xA9\nkey = \"mine\"\ntitle = 'x\"\xC3\xA9' # \xC3\xA9\ncredit = \"\"\"a\\\"\xC3\xA9\"\"\"\"\"\naliases = [\"b\"] # \xC3\xA9\n" + kOneBand,
     };
     for (const std::string& text : at_the_limits) EXPECT_EQ(ProblemOf(ParseFlagFile(text, kPath)), "(loaded)") << text.substr(0, 120);
 }
@@ -313,6 +323,27 @@ TEST(SearchPath, FollowsTheXdgBaseDirectories) {
     for (const Case& c : cases) {
         EXPECT_EQ(FlagFolders(c.data_home, c.home, c.data_dirs), c.folders)
             << (c.data_home ? c.data_home : "(unset)") << " " << (c.data_dirs ? c.data_dirs : "(unset)");
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Inputs the fuzzer once found faults with (in toml++ under the loader): each is refused with
+// one line, and under the sanitizers nothing else happens.
+TEST(FlagFile, KeptFuzzInputsAreRefused) {
+    DIR* dir = opendir(HOISTMAR_FLAG_REGRESSIONS);
+    ASSERT_NE(dir, nullptr);
+    std::vector<std::string> inputs;
+    while (const dirent* entry = readdir(dir)) {
+        if (entry->d_name[0] != '.') inputs.push_back(std::string(HOISTMAR_FLAG_REGRESSIONS) + "/" + entry->d_name);
+    }
+    closedir(dir);
+    EXPECT_FALSE(inputs.empty());
+    for (const std::string& input : inputs) {
+        const FlagFileResult result = ReadFlagFile(input);
+        EXPECT_EQ(ProblemOf(result).rfind(input + ":", 0), 0u) << ProblemOf(result);
     }
 }
 

@@ -7,3 +7,4 @@ add_executable(flag_files_test
 target_include_directories(flag_files_test PRIVATE ${PROJECT_SOURCE_DIR})
 target_link_libraries(flag_files_test PRIVATE hoistmar_app GTest::gtest_main)
 gtest_discover_tests(flag_files_test DISCOVERY_TIMEOUT 60)
+target_compile_definitions(flag_files_test PRIVATE HOISTMAR_FLAG_REGRESSIONS="${CMAKE_CURRENT_SOURCE_DIR}/fuzz/flag_regressions")
