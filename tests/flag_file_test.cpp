@@ -348,3 +348,18 @@ TEST(FlagFile, KeptFuzzInputsAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// The collection the project ships: every file loads, and none says a word.
+TEST(FlagFile, TheShippedCollectionLoadsWithoutAWarning) {
+    FlagFileSet set;
+    std::vector<std::string> problems;
+    const std::string folders[] = {HOISTMAR_FLAGS_EXTRA};
+    set.loadFolders(folders, std::span(PRIDE_FLAGS, kFlagCount), [&](const FlagFileProblem& problem) { problems.push_back(problem.line()); });
+    EXPECT_EQ(problems, std::vector<std::string>{});
+    EXPECT_EQ(set.flags().size(), FlagFilesIn(HOISTMAR_FLAGS_EXTRA).size());
+    EXPECT_GE(set.flags().size(), 10u);
+}
+
+}  // namespace
