@@ -4,6 +4,10 @@
 // limit, and builds the flag's storage: texts, point lists and the command list.
 #define TOML_EXCEPTIONS 0
 #define TOML_HEADER_ONLY 1
+// Numbers through <charconv> (GCC has had floating-point to_chars and from_chars since 11)
+// and no formatters: no string streams and locales, which cost every start of the program.
+#define TOML_FLOAT_CHARCONV 1
+#define TOML_ENABLE_FORMATTERS 0
 // toml++ 3.3 asserts things about its input that its own error paths then handle (a key
 // that starts with '$' reaches one), and with NDEBUG turns the same checks into promises
 // to the compiler. Neither is wanted over a person's files: both become nothing here.
