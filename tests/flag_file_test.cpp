@@ -363,3 +363,25 @@ TEST(FlagFile, TheShippedCollectionLoadsWithoutAWarning) {
 }
 
 }  // namespace
+
+namespace {
+
+// The README's example of the format, which a person copies: it must load as written.
+TEST(FlagFile, TheReadmeExampleLoads) {
+    std::ifstream readme(HOISTMAR_README);
+    std::string line, example;
+    bool inside = false;
+    while (std::getline(readme, line)) {
+        if (line.rfind("```", 0) == 0) {
+            if (inside) break;
+            inside = line == "```toml";
+            continue;
+        }
+        if (inside) example += line + "\n";
+    }
+    ASSERT_FALSE(example.empty());
+    const FlagFileResult result = ParseFlagFile(example, "README.md");
+    EXPECT_EQ(ProblemOf(result), "(loaded)");
+}
+
+}  // namespace
