@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/temp_folder.h"
+
 extern char** environ;
 
 namespace {
@@ -134,16 +136,15 @@ TEST(CommandLine, FlagsAndSlideshowWithoutADisplayReportTheStartUpFailure) {
 
 // ---- Flags from files ----
 
-class FlagFilesTest : public ::testing::Test {
+// The data folder is root_: flag files go to root_/hoistmar/flags.
+class FlagFilesTest : public TempFolderTest {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/hoistmar-cli-data-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        data_ = pattern;
+        TempFolderTest::SetUp();
+        data_ = root_;
         flags_ = data_ + "/hoistmar/flags";
-        ASSERT_EQ(std::system(("mkdir -p " + flags_).c_str()), 0);
+        std::filesystem::create_directories(flags_);
     }
-    void TearDown() override { std::system(("rm -rf " + data_).c_str()); }
     void write(const std::string& name, const std::string& text) const { std::ofstream(flags_ + "/" + name) << text; }
     static std::string flagFile(const std::string& key, const std::string& extra = "") {
         return "key = \"" + key + "\"\ntitle = \"The " + key + " flag\"\n" + extra +

@@ -14,6 +14,7 @@
 #include "catalogue/catalogue.h"
 #include "flags/flag_file.h"
 #include "flags/search_path.h"
+#include "tests/temp_folder.h"
 
 namespace {
 
@@ -253,15 +254,8 @@ TEST(FlagFileSet, ANameOfAnEarlierFileLosesToItAndBothPlacesAreNamed) {
 
 // ---- Folders ----
 
-class FlagFolderTest : public ::testing::Test {
+class FlagFolderTest : public TempFolderTest {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/hoistmar-flag-files-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root_ = pattern;
-    }
-    void TearDown() override { std::system(("rm -rf " + root_).c_str()); }
-
     std::string folder(const std::string& name) {
         const std::string path = root_ + "/" + name;
         mkdir(path.c_str(), 0755);
@@ -270,7 +264,6 @@ protected:
     static void write(const std::string& path, const std::string& key) {
         std::ofstream(path) << "key = \"" << key << "\"\ntitle = \"" << key << "\"\n" << kOneBand;
     }
-    std::string root_;
 };
 
 TEST_F(FlagFolderTest, FlagsComeByFolderThenFileNameAndOnlyRegularTomlFilesAreRead) {
