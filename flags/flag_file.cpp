@@ -627,6 +627,11 @@ void FlagFileSet::loadFolders(std::span<const std::string> folders, std::span<co
                 report({path, {}, "more than " + std::to_string(kMaxFileFlags) + " flag files; this one and those after it are skipped"});
                 return;
             }
+            // `list` prints where each flag came from: a name must not steer the terminal.
+            if (HasControlCharacter(path.substr(folder.size()))) {
+                report({path, {}, "the file's name holds a control character"});
+                continue;
+            }
             FlagFileResult result = ReadFlagFile(path);
             if (auto* problem = std::get_if<FlagFileProblem>(&result)) {
                 report(*problem);

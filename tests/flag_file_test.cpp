@@ -272,6 +272,7 @@ TEST_F(FlagFolderTest, FlagsComeByFolderThenFileNameAndOnlyRegularTomlFilesAreRe
     write(first + "/a.toml", "ay");
     write(first + "/.hidden.toml", "hidden");
     write(first + "/notes.txt", "notes");
+    write(first + "/e\x1B[2J.toml", "escape");
     write(second + "/0.toml", "zero");
     mkdir((first + "/c.toml").c_str(), 0755);
     ASSERT_EQ(mkfifo((first + "/d.toml").c_str(), 0644), 0);  // would block a plain open
@@ -283,7 +284,8 @@ TEST_F(FlagFolderTest, FlagsComeByFolderThenFileNameAndOnlyRegularTomlFilesAreRe
     std::vector<std::string> keys;
     for (const Flag* flag : set.flags()) keys.emplace_back(flag->shortname);
     EXPECT_EQ(keys, (std::vector<std::string>{"ay", "bee", "zero"}));
-    EXPECT_EQ(reports.lines, (std::vector<std::string>{first + "/c.toml:1:1: not a regular file", first + "/d.toml:1:1: not a regular file"}));
+    EXPECT_EQ(reports.lines, (std::vector<std::string>{first + "/c.toml:1:1: not a regular file", first + "/d.toml:1:1: not a regular file",
+                                                       first + "/e\\x1B[2J.toml:1:1: the file's name holds a control character"}));
 }
 
 TEST_F(FlagFolderTest, AFileThatCannotBeReadIsReported) {
