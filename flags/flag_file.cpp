@@ -36,7 +36,7 @@
 
 namespace {
 
-// The fields each kind of table may hold, besides those it must.
+// The fields each kind of command table may hold.
 struct GeometryFields {
     Geometry geometry;
     std::string_view fields[4];
