@@ -4,9 +4,13 @@
 // limit, and builds the flag's storage: texts, point lists and the command list.
 #define TOML_EXCEPTIONS 0
 #define TOML_HEADER_ONLY 1
-// Numbers through <charconv> (GCC has had floating-point to_chars and from_chars since 11)
-// and no formatters: no string streams and locales, which cost every start of the program.
+// Numbers through <charconv> where the library has floating-point to_chars and from_chars
+// (libstdc++ since GCC 11; not the web build's libc++), and no formatters: no string
+// streams and locales, which would cost every start of the program.
+#include <version>
+#if defined(__GLIBCXX__)
 #define TOML_FLOAT_CHARCONV 1
+#endif
 #define TOML_ENABLE_FORMATTERS 0
 // toml++ 3.3 asserts things about its input that its own error paths then handle (a key
 // that starts with '$' reaches one), and with NDEBUG turns the same checks into promises
