@@ -13,10 +13,10 @@
 #include <string_view>
 
 #include "app/echoed_name.h"
+#include "app/flag_table.h"
 #include "app/standard_options.h"
 #include "app/usage.h"
 #include "app/viewer.h"
-#include "catalogue/catalogue.h"
 #include "flags/flags.h"
 
 namespace {
@@ -52,9 +52,7 @@ int main(int argc, char** argv) {
     }
     const char* argument = argv[1];
     if (const auto status = AnswerStandardOption(argument, "hoistmar", DisplayUsage)) return Written("the answer", *status);
-    for (int i = 0; PRIDE_FLAGS[i] != nullptr; ++i) {
-        if (PRIDE_FLAGS[i]->match(argument)) return ShowSingleFlag(PRIDE_FLAGS[i]);
-    }
+    if (const Flag* flag = FindFlag(argument)) return ShowSingleFlag(flag);
     if (EqualIgnoringAsciiCase(argument, kListKeyword)) {
         DisplayFlags();
         return Written("the listing", kExitUsage);

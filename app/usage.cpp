@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "app/version.h"
-#include "catalogue/catalogue.h"
+#include "app/flag_table.h"
 #include "flags/flags.h"
 
 void DisplayUsage() {
@@ -21,20 +21,23 @@ void DisplayUsage() {
 }
 
 void QuickFlags() {
-    for (int i = 0; PRIDE_FLAGS[i] != nullptr; ++i) {
+    const Flag* const* flags = AllFlags();
+    for (int i = 0; flags[i] != nullptr; ++i) {
         if (i > 0) std::printf(", ");
-        std::printf("%s", PRIDE_FLAGS[i]->shortname);
+        std::printf("%s", flags[i]->shortname);
     }
     std::printf("\n");
 }
 
 void DisplayFlags() {
     std::printf("Available flags:\n");
-    for (int i = 0; PRIDE_FLAGS[i] != nullptr; ++i) {
-        const Flag* flag = PRIDE_FLAGS[i];
+    const Flag* const* flags = AllFlags();
+    for (int i = 0; flags[i] != nullptr; ++i) {
+        const Flag* flag = flags[i];
         std::printf("\n* %s:\n", flag->shortname);
         if (const char* aliases = flag->listAliases()) std::printf("  aliases: %s\n", aliases);
         std::printf("  %s\n", flag->name);
         if (flag->credit != nullptr) std::printf("  %s\n", flag->credit);
+        if (const char* file = FileFlags().originOf(flag)) std::printf("  from %s\n", file);
     }
 }

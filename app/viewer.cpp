@@ -8,7 +8,7 @@
 #include "device/bgi.h"
 #include "device/sinks/sink_loader.h"
 #include "engine/display.h"
-#include "catalogue/catalogue.h"
+#include "app/flag_table.h"
 #include "flags/flags.h"
 
 namespace {
@@ -104,11 +104,11 @@ SlideshowState NextSlide(SlideshowState state, unsigned int key) {
         if (state.index > 0) --state.index;
         break;
     case KEY_RIGHT:
-        if (state.index < kFlagCount - 1) ++state.index;
+        if (state.index < state.flag_count - 1) ++state.index;
         break;
     default:
         ++state.index;
-        if (state.index == kFlagCount) state.running = false;
+        if (state.index == state.flag_count) state.running = false;
         break;
     }
     return state;
@@ -116,8 +116,11 @@ SlideshowState NextSlide(SlideshowState state, unsigned int key) {
 
 int RunSlideshow() {
     if (StartGraphics() != 0) return 0;
-    for (SlideshowState state; state.running; state = NextSlide(state, WaitForKey())) {
-        ShowFlag(PRIDE_FLAGS[state.index], true);
+    const Flag* const* flags = AllFlags();
+    SlideshowState start;
+    start.flag_count = CountFlags(flags);
+    for (SlideshowState state = start; state.running; state = NextSlide(state, WaitForKey())) {
+        ShowFlag(flags[state.index], true);
     }
     closegraph();
     return 0;

@@ -1,6 +1,7 @@
 // Putting flags on the screen: graphics start-up, one flag, the slideshow.
 #pragma once
 
+#include "catalogue/catalogue.h"
 #include "device/facts.h"
 #include "flags/flags.h"
 
@@ -20,8 +21,9 @@ unsigned int WaitForKey();
 // The slideshow as a step: where it stands, and what one key makes of it. The native loop
 // (RunSlideshow) and the browser's page both drive it, one key at a time.
 struct SlideshowState {
-    int index = 0;  // into PRIDE_FLAGS
+    int index = 0;  // into the flags shown: PRIDE_FLAGS, then any flags from files
     bool running = true;
+    int flag_count = kFlagCount;
 };
 // Escape ends the show; Left and Right move and stop at the ends; any other key moves on,
 // and past the last flag ends the show.

@@ -7,10 +7,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "tests/temp_folder.h"
 
 extern char** environ;
 
@@ -32,9 +35,14 @@ std::string Drain(int fd) {
 // Where the program's standard output goes.
 enum class Output { kPipe, kFullDevice, kClosed, kPipeClosedAtOnce };
 
+// Where the runs look for flag files: nowhere, unless a test gives a data folder.
+constexpr const char* kNoDataFolder = "/nonexistent/hoistmar-test-data";
+
 // Runs the program with no display and no terminal: standard input from /dev/null, and
-// DISPLAY and WAYLAND_DISPLAY removed, so that a display ends at graphics start-up.
-Outcome RunHoistmar(const std::vector<std::string>& args, Output output = Output::kPipe) {
+// DISPLAY and WAYLAND_DISPLAY removed, so that a display ends at graphics start-up. Flag
+// files are looked for only under `data_folder`.
+Outcome RunHoistmar(const std::vector<std::string>& args, Output output = Output::kPipe,
+                    const std::string& data_folder = kNoDataFolder) {
     int out[2], err[2];
     EXPECT_EQ(pipe(out), 0);
     EXPECT_EQ(pipe(err), 0);
@@ -60,8 +68,12 @@ Outcome RunHoistmar(const std::vector<std::string>& args, Output output = Output
     for (char** e = environ; *e != nullptr; ++e) {
         const std::string var = *e;
         if (var.rfind("DISPLAY=", 0) == 0 || var.rfind("WAYLAND_DISPLAY=", 0) == 0 || var.rfind("HOISTMAR_DISPLAY=", 0) == 0) continue;
+        if (var.rfind("XDG_DATA_HOME=", 0) == 0 || var.rfind("XDG_DATA_DIRS=", 0) == 0) continue;
         env.push_back(*e);
     }
+    std::string data_home = "XDG_DATA_HOME=" + data_folder, data_dirs = "XDG_DATA_DIRS=" + data_folder + "/elsewhere";
+    env.push_back(data_home.data());
+    env.push_back(data_dirs.data());
     env.push_back(nullptr);
 
     pid_t pid;
@@ -181,6 +193,59 @@ TEST(CommandLine, AReaderThatLeavesEarlyEndsTheListingQuietly) {
     const Outcome run = RunHoistmar({"list"}, Output::kPipeClosedAtOnce);
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.status, 128 + SIGPIPE);
+}
+
+// ---- Flags from files ----
+
+// The data folder is root_: flag files go to root_/hoistmar/flags.
+class FlagFilesTest : public TempFolderTest {
+protected:
+    void SetUp() override {
+        TempFolderTest::SetUp();
+        data_ = root_;
+        flags_ = data_ + "/hoistmar/flags";
+        std::filesystem::create_directories(flags_);
+    }
+    void write(const std::string& name, const std::string& text) const { std::ofstream(flags_ + "/" + name) << text; }
+    static std::string flagFile(const std::string& key, const std::string& extra = "") {
+        return "key = \"" + key + "\"\ntitle = \"The " + key + " flag\"\n" + extra +
+               "[[draw]]\nbands = \"horizontal\"\ncolors = [\"#FF0000\", \"#00FF00\"]\n";
+    }
+    std::string data_, flags_;
+};
+
+TEST_F(FlagFilesTest, FileFlagsFollowTheBuiltInOnesAndSayWhereTheyCameFrom) {
+    write("b.toml", flagFile("bee", "credit = \"Made by a test\"\n"));
+    write("a.toml", flagFile("ay", "aliases = [\"first\", \"one\"]\n"));
+    write("c.toml", "key = \"broken\"\n");
+    const Outcome list = RunHoistmar({"list"}, Output::kPipe, data_);
+    EXPECT_EQ(list.out, Expected("list.txt") + "\n* ay:\n  aliases: first, one\n  The ay flag\n  from " + flags_ + "/a.toml\n" +
+                            "\n* bee:\n  The bee flag\n  Made by a test\n  from " + flags_ + "/b.toml\n");
+    EXPECT_EQ(list.err, flags_ + "/c.toml:1:1: missing field \"title\" in the flag\n");
+    EXPECT_EQ(list.status, 2);
+
+    const Outcome usage = RunHoistmar({}, Output::kPipe, data_);
+    const std::string built_in = Expected("usage.txt");
+    EXPECT_EQ(usage.out, built_in.substr(0, built_in.size() - 1) + ", ay, bee\n");
+}
+
+TEST_F(FlagFilesTest, AFileFlagIsShownByItsKeyOrAlias) {
+    write("a.toml", flagFile("ay", "aliases = [\"first\"]\n"));
+    for (const char* typed : {"ay", "FIRST"}) {
+        const Outcome run = RunHoistmar({typed}, Output::kPipe, data_);
+        EXPECT_EQ(run.out, "Graphics error: Graphics hardware not detected\n") << typed;
+        EXPECT_EQ(run.status, 0) << typed;
+    }
+}
+
+TEST_F(FlagFilesTest, ABuiltInFlagIsShownWithoutReadingTheFiles) {
+    write("bad.toml", "not toml at all");
+    const Outcome run = RunHoistmar({"trans"}, Output::kPipe, data_);
+    EXPECT_EQ(run.err.find("bad.toml"), std::string::npos) << run.err;
+    EXPECT_EQ(run.status, 0);
+    const Outcome unknown = RunHoistmar({"nothing-like-it"}, Output::kPipe, data_);
+    EXPECT_NE(unknown.err.find(flags_ + "/bad.toml:1:"), std::string::npos) << unknown.err;
+    EXPECT_EQ(unknown.status, 2);
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
-# The command line, flag records, drawing commands, palette allocation, the renderer and
-# the viewer.
+# The command line, flag records, flag files, drawing commands, palette allocation, the
+# renderer and the viewer.
 add_executable(core_test
   ${CMAKE_CURRENT_SOURCE_DIR}/commands_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/echoed_name_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/flags_test.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/flag_file_test.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/flag_source_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/palette_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/renderer_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/viewer_test.cpp
@@ -11,6 +13,11 @@ add_executable(core_test
   ${CMAKE_CURRENT_SOURCE_DIR}/test_sinks.cpp)
 target_include_directories(core_test PRIVATE ${PROJECT_SOURCE_DIR})
 target_link_libraries(core_test PRIVATE hoistmar_app GTest::gtest_main)
+# The flag-file tests read the kept fuzz inputs, the shipped collection and the README.
+target_compile_definitions(core_test PRIVATE
+  HOISTMAR_FLAG_REGRESSIONS="${CMAKE_CURRENT_SOURCE_DIR}/fuzz/flag_regressions"
+  HOISTMAR_FLAGS_EXTRA="${PROJECT_SOURCE_DIR}/flags-extra"
+  HOISTMAR_README="${PROJECT_SOURCE_DIR}/README.md")
 gtest_discover_tests(core_test DISCOVERY_TIMEOUT 60)
 
 # The real program, driven as a user drives it.

@@ -23,7 +23,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kUsage = "usage: hoistmar-shot [--title] [--scale N] [--icon N] [--out DIR] NAME...\n";
+constexpr const char* kUsage =
+    "usage: hoistmar-shot [--title] [--scale N] [--icon N] [--out DIR] NAME...\n"
+    "       hoistmar-shot --source NAME\n";
 
 struct ShotRun {
     int status;
@@ -56,14 +58,19 @@ protected:
     }
     void TearDown() override { fs::remove_all(folder); }
 
-    ShotRun shot(const std::string& arguments) const {
-        const fs::path errors = folder / "stderr.txt", output = folder / "stdout.txt";
-        const std::string command =
-            std::string(HOISTMAR_SHOT) + " " + arguments + " >" + output.string() + " 2>" + errors.string();
+    // Flag files are looked for only under folder/data. Standard output goes to
+    // `output_path` when one is given, and is captured otherwise.
+    ShotRun shot(const std::string& arguments, const std::string& output_path = "") const {
+        const fs::path errors = folder / "stderr.txt", captured = folder / "stdout.txt";
+        const std::string output = output_path.empty() ? captured.string() : output_path;
+        const std::string data = (folder / "data").string();
+        const std::string command = "XDG_DATA_HOME=" + data + " XDG_DATA_DIRS=" + data + " " +
+                                    std::string(HOISTMAR_SHOT) + " " + arguments + " >" + output + " 2>" +
+                                    errors.string();
         const int raw = std::system(command.c_str());
         const int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
         std::string error_text = TakeText(errors);
-        return ShotRun{status, std::move(error_text), TakeText(output)};
+        return ShotRun{status, std::move(error_text), output_path.empty() ? TakeText(captured) : std::string()};
     }
     std::string outOption() const { return "--out " + folder.string(); }
     size_t fileCount() const {
@@ -211,6 +218,56 @@ TEST_F(ShotTest, AllWritesTheWholeCatalogueWithSlashesReplaced) {
         EXPECT_TRUE(fs::exists(folder / (file + ".png"))) << file;
     }
     EXPECT_TRUE(fs::exists(folder / "ps_2.png"));
+}
+
+// --source writes a flag file; the same flag loaded from it, under a key of its own, is
+// painted exactly as the built-in flag is.
+TEST_F(ShotTest, TheSourceOfAFlagLoadsBackAsTheSameFlag) {
+    const fs::path flags = folder / "data" / "hoistmar" / "flags";
+    fs::create_directories(flags);
+    const fs::path source = folder / "source.toml";
+    ASSERT_EQ(shot("--source Bisexual", source.string()).status, 0);
+    std::ifstream in(source);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string file = text.str();
+    const std::string key_line = "key = \"bisexual\"";
+    ASSERT_NE(file.find(key_line), std::string::npos) << file;
+    file.replace(file.find(key_line), key_line.size(), "key = \"my-bi\"");
+    const std::size_t aliases = file.find("aliases = ");
+    ASSERT_NE(aliases, std::string::npos);
+    file.erase(aliases, file.find('\n', aliases) + 1 - aliases);  // they are the built-in flag's
+    std::ofstream(flags / "my-bi.toml") << file;
+    fs::remove(source);
+
+    const ShotRun run = shot(outOption() + " --title my-bi");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    PngPicture mine;
+    ASSERT_TRUE(ReadPng((folder / "my-bi.png").string(), &mine).ok);
+    EXPECT_EQ(mine.pixels, PaintInProcess({"bisexual"}, true));
+
+    ASSERT_EQ(shot(outOption() + " all").status, 0);
+    EXPECT_EQ(fileCount(), static_cast<size_t>(kFlagCount) + 2);  // the file flag's picture, the data folder
+    EXPECT_TRUE(fs::exists(folder / "my-bi.png"));
+}
+
+TEST_F(ShotTest, SourceRefusalsGetOneLineAndTheirOwnStatus) {
+    struct Case {
+        const char* arguments;
+        int status;
+        const char* errors;
+    } cases[] = {
+        {"--source crab-pride", 6, "hoistmar-shot: crab-pride is a picture flag; flag files hold only drawing commands\n"},
+        {"--source no-such-flag", 2, "hoistmar-shot: unknown flag: no-such-flag\n"},
+        {"--source trans bisexual", 2, kUsage},
+        {"--source", 2, kUsage},
+    };
+    for (const Case& c : cases) {
+        const ShotRun run = shot(c.arguments);
+        EXPECT_EQ(run.status, c.status) << c.arguments;
+        EXPECT_EQ(run.errors, c.errors) << c.arguments;
+    }
+    EXPECT_EQ(shot("--source trans", "/dev/full").status, 1);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // hoistmar-shot: renders flags to PNG files, without a display.
 //
 //   hoistmar-shot [--title] [--scale N] [--icon N] [--out DIR] NAME...
+//   hoistmar-shot --source NAME
 //   hoistmar-shot --help | -h | --version
 //
 // NAME is a flag's key or alias, matched as the program matches its argument, or "all"
@@ -13,11 +14,14 @@
 // --icon N writes instead the middle square of the screen as N x N pixels (16 to 480), the
 // menu entry's icon from the rainbow flag.
 // DIR is created, with its parents, when it is missing (as mkdir -p would).
+// --source writes the flag as a flag file on standard output instead (flags/flag_source.h).
 //
 // Exit status: 0 when every file was written (or --help or --version answered); 1 when DIR
 // cannot be created or a file cannot be written; 2 for bad options or an unknown name; a
-// fatal drawing error ends it with the program's own status.
+// fatal drawing error ends it with the program's own status; 6 when --source names a
+// picture flag, which the flag-file format cannot hold.
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -28,10 +32,12 @@
 
 #include "app/echoed_name.h"
 #include "app/export.h"
+#include "app/flag_table.h"
 #include "app/standard_options.h"
 #include "catalogue/catalogue.h"
 #include "device/facts.h"
 #include "device/sinks/png_image.h"
+#include "flags/flag_source.h"
 #include "flags/flags.h"
 
 namespace {
@@ -39,7 +45,10 @@ namespace {
 constexpr int kExitWritten = 0;
 constexpr int kExitCannotWrite = 1;
 constexpr int kExitUsage = 2;
-constexpr const char* kUsage = "usage: hoistmar-shot [--title] [--scale N] [--icon N] [--out DIR] NAME...\n";
+constexpr int kExitNoSource = 6;
+constexpr const char* kUsage =
+    "usage: hoistmar-shot [--title] [--scale N] [--icon N] [--out DIR] NAME...\n"
+    "       hoistmar-shot --source NAME\n";
 
 struct Options {
     bool title = false;
@@ -47,6 +56,7 @@ struct Options {
     int icon_size = 0;  // 0: the whole screen
     std::string folder;  // empty: the current folder
     std::vector<const char*> names;
+    const char* source = nullptr;  // --source NAME
 };
 
 // Digits only, from minimum to maximum: strtol alone would also take leading spaces and a sign.
@@ -95,29 +105,26 @@ bool ParseOptions(int argc, char** argv, Options* options) {
             const char* value = OptionValue("--out", argc, argv, &i);
             if (value == nullptr || value[0] == '\0') return false;
             options->folder = value;
+        } else if (IsOption(argument, "--source")) {
+            options->source = OptionValue("--source", argc, argv, &i);
+            if (options->source == nullptr) return false;
         } else {
             std::fprintf(stderr, "hoistmar-shot: unknown option %s\n", EchoedName(argument, stderr).c_str());
             return false;
         }
     }
+    if (options->source != nullptr) return options->names.empty() && !options->title && options->folder.empty() && options->scale == 1;
     return !options->names.empty();
-}
-
-const Flag* FindFlag(const char* name) {
-    for (int i = 0; PRIDE_FLAGS[i] != nullptr; ++i) {
-        if (PRIDE_FLAGS[i]->match(name)) return PRIDE_FLAGS[i];
-    }
-    return nullptr;
 }
 
 // The flags to paint, in order; false after naming every unknown name.
 bool ResolveNames(const std::vector<const char*>& names, std::vector<const Flag*>* flags) {
     bool all_known = true;
     for (const char* name : names) {
-        if (const Flag* flag = FindFlag(name)) {
+        if (EqualIgnoringAsciiCase(name, kAllKeyword)) {
+            for (const Flag* const* all = AllFlags(); *all != nullptr; ++all) flags->push_back(*all);
+        } else if (const Flag* flag = FindFlag(name)) {
             flags->push_back(flag);
-        } else if (EqualIgnoringAsciiCase(name, kAllKeyword)) {
-            for (int i = 0; PRIDE_FLAGS[i] != nullptr; ++i) flags->push_back(PRIDE_FLAGS[i]);
         } else {
             std::fprintf(stderr, "hoistmar-shot: unknown flag: %s\n", EchoedName(name, stderr).c_str());
             all_known = false;
@@ -153,6 +160,24 @@ std::string OutputPath(const std::string& folder, const char* key) {
     return folder.back() == '/' ? folder + file : folder + "/" + file;
 }
 
+int WriteSource(const char* name) {
+    const Flag* flag = FindFlag(name);
+    if (flag == nullptr) {
+        std::fprintf(stderr, "hoistmar-shot: unknown flag: %s\n", name);
+        return kExitUsage;
+    }
+    if (!HasFlagSource(*flag)) {
+        std::fprintf(stderr, "hoistmar-shot: %s is a picture flag; flag files hold only drawing commands\n", flag->shortname);
+        return kExitNoSource;
+    }
+    const std::string source = FlagSource(*flag);
+    if (std::fwrite(source.data(), 1, source.size(), stdout) != source.size() || std::fflush(stdout) != 0) {
+        std::fprintf(stderr, "hoistmar-shot: cannot write the flag file: %s\n", std::strerror(errno));
+        return kExitCannotWrite;
+    }
+    return kExitWritten;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -162,6 +187,7 @@ int main(int argc, char** argv) {
         std::fputs(kUsage, stderr);
         return kExitUsage;
     }
+    if (options.source != nullptr) return WriteSource(options.source);
     std::vector<const Flag*> flags;
     if (!ResolveNames(options.names, &flags)) return kExitUsage;
     if (!CreateFolder(options.folder)) return kExitCannotWrite;

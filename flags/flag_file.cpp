@@ -1,0 +1,683 @@
+// Reading flag files (the format is in flag_file.h and the README) with toml++, built
+// header-only and without exceptions in this one file. toml++ checks the TOML grammar and
+// UTF-8; this file checks that the document speaks the flag vocabulary and keeps every
+// limit, and builds the flag's storage: texts, point lists and the command list.
+#define TOML_EXCEPTIONS 0
+#define TOML_HEADER_ONLY 1
+// Numbers through <charconv> where the library has floating-point to_chars and from_chars
+// (libstdc++ since GCC 11; not the web build's libc++), and no formatters: no string
+// streams and locales, which would cost every start of the program.
+#include <version>
+#if defined(__GLIBCXX__)
+#define TOML_FLOAT_CHARCONV 1
+#endif
+#define TOML_ENABLE_FORMATTERS 0
+// toml++ 3.3 asserts things about its input that its own error paths then handle (a key
+// that starts with '$' reaches one), and with NDEBUG turns the same checks into promises
+// to the compiler. Neither is wanted over a person's files: both become nothing here.
+#define TOML_ASSERT(expr) static_assert(true)
+#include <toml++/impl/preprocessor.h>
+#undef TOML_ASSERT_ASSUME
+#define TOML_ASSERT_ASSUME(expr) static_assert(true)
+#include <toml++/toml.h>
+
+#include "flags/flag_file.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <optional>
+
+#include "flags/flag_rules.h"
+#include "flags/flag_vocabulary.h"
+
+namespace {
+
+// The fields each kind of command table may hold.
+struct GeometryFields {
+    Geometry geometry;
+    std::string_view fields[4];
+};
+constexpr GeometryFields kGeometryFields[] = {
+    {Geometry::kCorners, {"shape", "color", "from", "to"}},
+    {Geometry::kVertices, {"shape", "color", "points", {}}},
+    {Geometry::kPointList, {"shape", "color", "points", {}}},
+    {Geometry::kEllipse, {"shape", "color", "center", "radii"}},
+    {Geometry::kStar, {"shape", "color", "center", "size"}},
+};
+constexpr std::string_view kBandsFields[] = {"bands", "colors"};
+constexpr std::string_view kFlagFields[] = {"key", "aliases", "title", "credit", "text_color",
+                                            "text_size", "text_layout", "draw"};
+
+constexpr int kHexDigitsOfColour = 6;
+
+// ---- Reading values, the first problem kept ----
+
+SourcePosition PositionOf(const toml::source_region& region) {
+    return {static_cast<int>(region.begin.line), static_cast<int>(region.begin.column)};
+}
+
+// What a person typed, made safe to print: a control byte becomes \xNN.
+std::string Printable(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+            char escape[5];
+            std::snprintf(escape, sizeof escape, "\\x%02X", static_cast<unsigned>(static_cast<unsigned char>(c)));
+            out += escape;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on "\"" + std::string.
+std::string Quoted(std::string_view text) {
+    std::string quoted(1, '"');
+    quoted += Printable(text);
+    return quoted += '"';
+}
+
+std::string Joined(std::span<const std::string_view> names) {
+    std::string text;
+    for (std::string_view name : names) {
+        if (name.empty()) continue;
+        if (!text.empty()) text += ", ";
+        text += name;
+    }
+    return text;
+}
+
+std::optional<int> HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return std::nullopt;
+}
+
+std::optional<RGBCOLOR> ParseHexColour(std::string_view text) {
+    if (text.size() != 1 + kHexDigitsOfColour || text[0] != '#') return std::nullopt;
+    uint8_t parts[3];
+    for (int i = 0; i < 3; ++i) {
+        const std::optional<int> high = HexValue(text[1 + 2 * i]), low = HexValue(text[2 + 2 * i]);
+        if (!high || !low) return std::nullopt;
+        parts[i] = static_cast<uint8_t>(*high * 16 + *low);
+    }
+    return RGBCOLOR(parts[0], parts[1], parts[2]);
+}
+
+// Bytes that TOML 1.0 does not allow where they stand: a control character other than tab
+// and the line breaks (anywhere), and a character beyond ASCII outside a string or a
+// comment. The scan follows strings and comments as TOML writes them, so it is run on a
+// document whose structure toml++ has already accepted. Columns count characters, as
+// toml++'s do.
+class ByteScreen {
+public:
+    // The place of the first such byte, and the byte, if there is one.
+    std::optional<SourcePosition> firstRefused(std::string_view bytes, unsigned char* refused) {
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            const unsigned char byte = static_cast<unsigned char>(bytes[i]);
+            if (byte == '\n') {
+                ++at_.line;
+                at_.column = 1;
+                if (state_ != State::kMultiBasic && state_ != State::kMultiLiteral) state_ = State::kCode;
+                continue;
+            }
+            const bool control = (byte < 0x20 && byte != '\t' && byte != '\r') || byte == 0x7F;
+            if (control || (byte >= 0x80 && state_ == State::kCode)) {
+                *refused = byte;
+                return at_;
+            }
+            if ((byte & 0xC0) != 0x80) ++at_.column;  // not a UTF-8 continuation byte
+            i = step(bytes, i);
+        }
+        return std::nullopt;
+    }
+
+private:
+    enum class State { kCode, kComment, kBasic, kLiteral, kMultiBasic, kMultiLiteral };
+
+    static bool ThreeAt(std::string_view bytes, std::size_t i, char quote) {
+        return bytes.substr(i, 3) == std::string(3, quote);
+    }
+    // After a closing triple quote, up to two more quotes still belong to the string.
+    static std::size_t PastClosing(std::string_view bytes, std::size_t i, char quote) {
+        std::size_t end = i + 2;
+        for (int extra = 0; extra < 2 && end + 1 < bytes.size() && bytes[end + 1] == quote; ++extra) ++end;
+        return end;
+    }
+
+    // Moves the state on at byte i; returns the index of the last byte consumed.
+    std::size_t step(std::string_view bytes, std::size_t i) {
+        const char c = bytes[i];
+        switch (state_) {
+        case State::kCode:
+            if (c == '#') state_ = State::kComment;
+            if (c == '"') state_ = ThreeAt(bytes, i, '"') ? State::kMultiBasic : State::kBasic;
+            if (c == '\'') state_ = ThreeAt(bytes, i, '\'') ? State::kMultiLiteral : State::kLiteral;
+            return (state_ == State::kMultiBasic || state_ == State::kMultiLiteral) ? i + 2 : i;
+        case State::kComment:
+            return i;
+        case State::kBasic:
+        case State::kMultiBasic:
+            if (c == '\\' && i + 1 < bytes.size() && bytes[i + 1] != '\n') return i + 1;  // an escaped character
+            if (c == '"' && state_ == State::kBasic) state_ = State::kCode;
+            if (c == '"' && state_ == State::kMultiBasic && ThreeAt(bytes, i, '"')) {
+                state_ = State::kCode;
+                return PastClosing(bytes, i, '"');
+            }
+            return i;
+        case State::kLiteral:
+            if (c == '\'') state_ = State::kCode;
+            return i;
+        case State::kMultiLiteral:
+            if (c == '\'' && ThreeAt(bytes, i, '\'')) {
+                state_ = State::kCode;
+                return PastClosing(bytes, i, '\'');
+            }
+            return i;
+        }
+        return i;
+    }
+
+    State state_ = State::kCode;
+    SourcePosition at_;
+};
+
+// toml++ 3.3 reaches an unreachable branch when it asks whether certain characters beyond
+// ASCII (U+00A1 to U+0499) are whitespace, which it asks wherever whitespace may stand. So
+// the document's structure is parsed first from its ASCII shadow, in which each character
+// beyond ASCII is one 'x' (lines and columns unchanged); the document as written is parsed
+// only once ByteScreen has found all such characters inside strings and comments.
+std::string AsciiShadow(std::string_view bytes) {
+    std::string shadow;
+    shadow.reserve(bytes.size());
+    for (char c : bytes) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if (byte < 0x80) shadow += c;
+        else if ((byte & 0xC0) != 0x80) shadow += 'x';  // a UTF-8 continuation byte adds nothing
+    }
+    return shadow;
+}
+
+std::optional<toml::parse_error> StructureError(std::string_view bytes) {
+    toml::parse_result parsed = toml::parse(AsciiShadow(bytes));
+    if (parsed) return std::nullopt;
+    return parsed.error();
+}
+
+bool HasControlCharacter(std::string_view text) {
+    return std::any_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
+}
+
+class Reader {
+public:
+    explicit Reader(const std::string& path) : path_(path) {}
+
+    bool fail(SourcePosition at, std::string reason) {
+        if (!problem_) problem_ = FlagFileProblem{path_, at, std::move(reason)};
+        return false;
+    }
+    bool fail(const toml::node& at, std::string reason) { return fail(PositionOf(at.source()), std::move(reason)); }
+    FlagFileProblem problem() const { return *problem_; }
+
+    bool onlyKnownFields(const toml::table& table, std::span<const std::string_view> known, std::string_view what) {
+        for (auto&& [key, value] : table) {
+            if (std::find(known.begin(), known.end(), key.str()) == known.end()) {
+                return fail(PositionOf(key.source()),
+                            "unknown field " + Quoted(key.str()) + " in " + std::string(what) + " (known: " + Joined(known) + ")");
+            }
+        }
+        return true;
+    }
+
+    // A required field: reports its absence at the table.
+    const toml::node* require(const toml::table& table, std::string_view field, std::string_view what) {
+        const toml::node* node = table.get(field);
+        if (node == nullptr) fail(table, "missing field " + Quoted(field) + " in " + std::string(what));
+        return node;
+    }
+
+    bool text(const toml::node& node, std::string_view field, std::string* out) {
+        const auto* value = node.as_string();
+        if (value == nullptr) return fail(node, Quoted(field) + " must be a string");
+        *out = value->get();
+        return true;
+    }
+
+    // A one-line text of at most kMaxLineLength bytes, no control characters.
+    bool line(const toml::node& node, std::string_view field, std::string* out) {
+        if (!text(node, field, out)) return false;
+        if (out->size() > kMaxLineLength) return fail(node, Quoted(field) + " is longer than " + std::to_string(kMaxLineLength) + " bytes");
+        if (HasControlCharacter(*out)) return fail(node, Quoted(field) + " holds a control character (it must be one line)");
+        return true;
+    }
+
+    bool integer(const toml::node& node, std::string_view field, int64_t low, int64_t high, int64_t* out) {
+        const auto* value = node.as_integer();
+        if (value == nullptr) return fail(node, Quoted(field) + " must be an integer");
+        if (value->get() < low || value->get() > high) {
+            return fail(node, Quoted(field) + " is " + std::to_string(value->get()) + ", outside " + std::to_string(low) + " to " + std::to_string(high));
+        }
+        *out = value->get();
+        return true;
+    }
+
+    bool colour(const toml::node& node, std::string_view field, RGBCOLOR* out) {
+        std::string value;
+        if (!text(node, field, &value)) return false;
+        const std::optional<RGBCOLOR> rgb = ParseHexColour(value);
+        if (!rgb) return fail(node, Quoted(field) + " is " + Quoted(value) + ", not a colour written #RRGGBB");
+        *out = *rgb;
+        return true;
+    }
+
+    bool named(const toml::node& node, std::string_view field, std::span<const NamedValue> choices, int16_t* out) {
+        std::string value;
+        if (!text(node, field, &value)) return false;
+        for (const NamedValue& choice : choices) {
+            if (choice.name == value) {
+                *out = choice.value;
+                return true;
+            }
+        }
+        std::string names;
+        for (const NamedValue& choice : choices) names += (names.empty() ? "" : ", ") + std::string(choice.name);
+        return fail(node, Quoted(field) + " is " + Quoted(value) + " (one of: " + names + ")");
+    }
+
+    // [x, y], each within signed 16 bits: off-screen points are clipped as drawn, but a
+    // command stores 16-bit coordinates.
+    bool point(const toml::node& node, std::string_view field, Point2D* out) {
+        const toml::array* pair = node.as_array();
+        if (pair == nullptr || pair->size() != 2) return fail(node, Quoted(field) + " must be a point [x, y]");
+        int64_t xy[2];
+        for (std::size_t i = 0; i < 2; ++i) {
+            if (!integer(*pair->get(i), field, std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max(), &xy[i])) return false;
+        }
+        *out = Point2D(static_cast<int16_t>(xy[0]), static_cast<int16_t>(xy[1]));
+        return true;
+    }
+
+    bool points(const toml::node& node, std::size_t least, std::size_t most, std::vector<Point2D>* out) {
+        const toml::array* list = node.as_array();
+        if (list == nullptr) return fail(node, "\"points\" must be an array of points [x, y]");
+        if (list->size() < least || list->size() > most) {
+            const std::string wanted = least == most ? std::to_string(least) : std::to_string(least) + " to " + std::to_string(most);
+            return fail(node, "\"points\" holds " + std::to_string(list->size()) + " points; this shape takes " + wanted);
+        }
+        for (const toml::node& element : *list) {
+            Point2D p;
+            if (!point(element, "points", &p)) return false;
+            out->push_back(p);
+        }
+        return true;
+    }
+
+private:
+    const std::string& path_;
+    std::optional<FlagFileProblem> problem_;
+};
+
+// ---- Building one flag ----
+
+class FlagBuilder {
+public:
+    FlagBuilder(Reader& reader, FileFlag& out) : reader_(reader), out_(out) {}
+
+    bool names(const toml::table& document) {
+        const toml::node* key = reader_.require(document, "key", "the flag");
+        if (key == nullptr || !reader_.text(*key, "key", &out_.key) || !wellSpelt(*key, "key", out_.key)) return false;
+        out_.name_positions.push_back(PositionOf(key->source()));
+        const toml::node* aliases = document.get("aliases");
+        if (aliases == nullptr) return true;
+        const toml::array* list = aliases->as_array();
+        if (list == nullptr) return reader_.fail(*aliases, "\"aliases\" must be an array of strings");
+        for (const toml::node& element : *list) {
+            std::string alias;
+            if (!reader_.text(element, "aliases", &alias) || !wellSpelt(element, "alias", alias)) return false;
+            const Flag so_far{.shortname = out_.key.c_str(), .aliases = out_.aliases.empty() ? nullptr : out_.aliases.c_str()};
+            for (int n = 0; n < NameCount(so_far); ++n) {
+                if (EqualIgnoringAsciiCase(alias, NameOf(so_far, n))) return reader_.fail(element, "alias " + Quoted(alias) + " repeats a name of this flag");
+            }
+            out_.aliases += (out_.aliases.empty() ? "" : std::string(1, kAliasSeparator)) + alias;
+            out_.name_positions.push_back(PositionOf(element.source()));
+        }
+        return true;
+    }
+
+    bool texts(const toml::table& document) {
+        const toml::node* title = reader_.require(document, "title", "the flag");
+        if (title == nullptr || !reader_.line(*title, "title", &out_.title)) return false;
+        if (out_.title.empty()) return reader_.fail(*title, "\"title\" is empty");
+        if (const toml::node* credit = document.get("credit"); credit != nullptr && !reader_.line(*credit, "credit", &out_.credit)) return false;
+        if (const toml::node* color = document.get("text_color"); color != nullptr && !reader_.colour(*color, "text_color", &out_.flag.text_color)) return false;
+        if (const toml::node* size = document.get("text_size")) {
+            int64_t value;
+            if (!reader_.integer(*size, "text_size", kMinTextSize, kMaxTextSize, &value)) return false;
+            out_.flag.text_size = static_cast<int16_t>(value);
+        }
+        if (const toml::node* layout = document.get("text_layout")) {
+            int16_t value;
+            if (!reader_.named(*layout, "text_layout", kLayouts, &value)) return false;
+            out_.flag.text_layout = static_cast<TextLayout>(value);
+        }
+        return true;
+    }
+
+    bool commands(const toml::table& document) {
+        const toml::node* draw = reader_.require(document, "draw", "the flag");
+        if (draw == nullptr) return false;
+        const toml::array* tables = draw->as_array();
+        if (tables == nullptr || !tables->is_array_of_tables()) return reader_.fail(*draw, "\"draw\" must be an array of tables, written [[draw]]");
+        if (tables->empty()) return reader_.fail(*draw, "\"draw\" holds no command");
+        for (const toml::node& element : *tables) {
+            if (!command(*element.as_table())) return false;
+        }
+        return true;
+    }
+
+    // Where the first command whose colour needs a 17th slot was written.
+    SourcePosition positionOfCommand(std::size_t index) const { return command_positions_[index]; }
+
+private:
+    bool wellSpelt(const toml::node& node, std::string_view what, const std::string& name) {
+        if (name.empty()) return reader_.fail(node, std::string(what) + " is empty");
+        if (!IsWellSpelt(name)) return reader_.fail(node, std::string(what) + " " + Quoted(name) + " may hold only a-z, 0-9, '-' and '/'");
+        if (IsKeyword(name)) return reader_.fail(node, std::string(what) + " " + Quoted(name) + " is a command-line keyword");
+        return true;
+    }
+
+    bool append(const toml::node& at, const GraphicsCommand& command) {
+        if (static_cast<int>(out_.commands.size()) >= kMaxFileCommands) {
+            return reader_.fail(at, "more than " + std::to_string(kMaxFileCommands) + " drawing commands (each band counts as one)");
+        }
+        out_.commands.push_back(command);
+        command_positions_.push_back(PositionOf(at.source()));
+        return true;
+    }
+
+    bool command(const toml::table& table) {
+        if (table.contains("bands")) return bands(table);
+        const toml::node* shape = reader_.require(table, "shape", "a [[draw]] table (or give \"bands\")");
+        if (shape == nullptr) return false;
+        std::string name;
+        if (!reader_.text(*shape, "shape", &name)) return false;
+        const ShapeSpec* spec = std::find_if(std::begin(kShapes), std::end(kShapes), [&](const ShapeSpec& s) { return s.name == name; });
+        if (spec == std::end(kShapes)) {
+            std::string names;
+            for (const ShapeSpec& s : kShapes) names += (names.empty() ? "" : ", ") + std::string(s.name);
+            return reader_.fail(*shape, "\"shape\" is " + Quoted(name) + " (one of: " + names + ")");
+        }
+        const GeometryFields& fields = *std::find_if(std::begin(kGeometryFields), std::end(kGeometryFields),
+                                                     [&](const GeometryFields& g) { return g.geometry == spec->geometry; });
+        if (!reader_.onlyKnownFields(table, fields.fields, "a " + Quoted(name) + " table")) return false;
+        GraphicsCommand command(spec->shape);
+        const toml::node* colour = reader_.require(table, "color", "a " + Quoted(name) + " table");
+        if (colour == nullptr || !reader_.colour(*colour, "color", &command.color)) return false;
+        if (!geometry(table, *spec, &command)) return false;
+        return append(table, command);
+    }
+
+    bool geometry(const toml::table& table, const ShapeSpec& spec, GraphicsCommand* command) {
+        const std::string what = "a " + Quoted(spec.name) + " table";
+        const auto fixed_point = [&](std::string_view field, Point2D* out) {
+            const toml::node* node = reader_.require(table, field, what);
+            return node != nullptr && reader_.point(*node, field, out);
+        };
+        switch (spec.geometry) {
+        case Geometry::kCorners:
+            return fixed_point("from", &command->points[0]) && fixed_point("to", &command->points[1]);
+        case Geometry::kEllipse:
+            return fixed_point("center", &command->points[0]) && fixed_point("radii", &command->points[1]);
+        case Geometry::kStar: {
+            const toml::node* size = reader_.require(table, "size", what);
+            int16_t code;
+            if (!fixed_point("center", &command->points[0]) || !starWithinReach(*table.get("center"), command->points[0])) return false;
+            if (size == nullptr || !reader_.named(*size, "size", kStarSizes, &code)) return false;
+            command->points[1] = Point2D(code, code);
+            return true;
+        }
+        case Geometry::kVertices:
+        case Geometry::kPointList:
+            break;
+        }
+        const toml::node* node = reader_.require(table, "points", what);
+        std::vector<Point2D> vertices;
+        const bool fixed = spec.geometry == Geometry::kVertices;
+        const std::size_t least = fixed ? static_cast<std::size_t>(spec.vertices) : 1;
+        const std::size_t most = fixed ? least : kMaxPointsPerList;
+        if (node == nullptr || !reader_.points(*node, least, most, &vertices)) return false;
+        if (fixed) {
+            std::copy(vertices.begin(), vertices.end(), command->points);
+            return true;
+        }
+        std::vector<int16_t>& list = out_.point_lists.emplace_back();
+        for (const Point2D& p : vertices) list.insert(list.end(), {p.x, p.y});
+        list.insert(list.end(), {kPointListEnd, kPointListEnd});
+        command->point_list = list.data();  // the vector's buffer stays put as point_lists grows
+        command->point_count = static_cast<int16_t>(vertices.size());
+        return true;
+    }
+
+    // A star's corners are its centre plus offsets, in 16 bits: they must not wrap.
+    bool starWithinReach(const toml::node& center, Point2D at) {
+        constexpr int kLow = std::numeric_limits<int16_t>::min() + kStarReach, kHigh = std::numeric_limits<int16_t>::max() - kStarReach;
+        if (at.x >= kLow && at.x <= kHigh && at.y >= kLow && at.y <= kHigh) return true;
+        return reader_.fail(center, "a star's \"center\" must lie within " + std::to_string(kLow) + " to " + std::to_string(kHigh) +
+                                        ", so that its corners stay within 16 bits");
+    }
+
+    // N equal bands, laid out as command_lists.h lays out the catalogue's.
+    bool bands(const toml::table& table) {
+        if (!reader_.onlyKnownFields(table, kBandsFields, "a bands table")) return false;
+        int16_t direction;
+        if (!reader_.named(*table.get("bands"), "bands", kBandDirections, &direction)) return false;
+        const toml::node* colours = reader_.require(table, "colors", "a bands table");
+        if (colours == nullptr) return false;
+        const toml::array* list = colours->as_array();
+        if (list == nullptr || list->empty()) return reader_.fail(*colours, "\"colors\" must be an array of colours written #RRGGBB");
+        const int n = static_cast<int>(list->size());
+        for (int i = 0; i < n; ++i) {
+            RGBCOLOR rgb;
+            if (!reader_.colour(*list->get(static_cast<std::size_t>(i)), "colors", &rgb)) return false;
+            const GraphicsCommand band = BandCommand(direction, i, n, rgb);
+            if (!append(table, band)) return false;
+        }
+        return true;
+    }
+
+    Reader& reader_;
+    FileFlag& out_;
+    std::vector<SourcePosition> command_positions_;
+};
+
+// Points the Flag record at the storage, once the storage is complete.
+void Seal(FileFlag& file_flag) {
+    file_flag.commands.emplace_back(EndCommandList);
+    file_flag.flag.shortname = file_flag.key.c_str();
+    file_flag.flag.name = file_flag.title.c_str();
+    file_flag.flag.credit = file_flag.credit.empty() ? nullptr : file_flag.credit.c_str();
+    file_flag.flag.aliases = file_flag.aliases.empty() ? nullptr : file_flag.aliases.c_str();
+    file_flag.flag.commands = file_flag.commands.data();
+}
+
+// The first command (or the title) that needs a 17th palette slot, if any.
+std::optional<std::size_t> FirstCommandOverPalette(FileFlag& file_flag) {
+    if (PaletteSlotsNeeded(file_flag.flag) <= kSlotCount) return std::nullopt;
+    std::vector<GraphicsCommand> prefix = file_flag.commands;
+    Flag partial = file_flag.flag;
+    partial.text_color = RGBCOLOR(0, 0, 0);
+    partial.commands = prefix.data();
+    for (std::size_t n = 1; n < file_flag.commands.size(); ++n) {
+        prefix[n] = GraphicsCommand(EndCommandList);
+        if (PaletteSlotsNeeded(partial) > kSlotCount) return n - 1;
+        prefix[n] = file_flag.commands[n];
+    }
+    return file_flag.commands.size() - 1;  // the title colour: the terminator's index
+}
+
+std::string PlaceOf(const FileFlag& file_flag, int name) {
+    const SourcePosition at = file_flag.name_positions[static_cast<std::size_t>(name)];
+    return file_flag.path + ":" + std::to_string(at.line) + ":" + std::to_string(at.column);
+}
+
+std::string NameKind(int n) { return n == 0 ? "key" : "alias"; }
+
+}  // namespace
+
+std::string FlagFileProblem::line() const {
+    return Printable(path) + ":" + std::to_string(at.line) + ":" + std::to_string(at.column) + ": " + reason;
+}
+
+FlagFileResult ParseFlagFile(std::string_view bytes, const std::string& path) {
+    Reader reader(path);
+    if (bytes.size() > kMaxFlagFileBytes) {
+        reader.fail(SourcePosition{}, "the file is larger than " + std::to_string(kMaxFlagFileBytes) + " bytes");
+        return reader.problem();
+    }
+    if (const std::optional<toml::parse_error> error = StructureError(bytes)) {
+        reader.fail(PositionOf(error->source()), std::string(error->description()));
+        return reader.problem();
+    }
+    unsigned char refused = 0;
+    if (const std::optional<SourcePosition> at = ByteScreen().firstRefused(bytes, &refused)) {
+        char reason[96];
+        std::snprintf(reason, sizeof reason, refused < 0x80 ? "control character 0x%02X, which TOML does not allow"
+                                                            : "byte 0x%02X: outside strings and comments TOML allows only ASCII", refused);
+        reader.fail(*at, reason);
+        return reader.problem();
+    }
+    toml::parse_result parsed = toml::parse(bytes, path);
+    if (!parsed) {
+        const toml::parse_error& error = parsed.error();
+        reader.fail(PositionOf(error.source()), std::string(error.description()));
+        return reader.problem();
+    }
+    const toml::table& document = parsed.table();
+    auto file_flag = std::make_unique<FileFlag>();
+    file_flag->path = path;
+    FlagBuilder builder(reader, *file_flag);
+    if (!reader.onlyKnownFields(document, kFlagFields, "the flag") || !builder.names(document) ||
+        !builder.texts(document) || !builder.commands(document)) {
+        return reader.problem();
+    }
+    if (JoinedAliasLength(Flag{.aliases = file_flag->aliases.c_str()}) > kMaxLineLength) {
+        reader.fail(file_flag->name_positions[1], "the aliases joined by \", \" are longer than " + std::to_string(kMaxLineLength) + " bytes");
+        return reader.problem();
+    }
+    Seal(*file_flag);
+    if (const std::optional<std::size_t> over = FirstCommandOverPalette(*file_flag)) {
+        const bool title = *over + 1 == file_flag->commands.size();
+        const toml::node* text_color = document.get("text_color");
+        const SourcePosition at = !title ? builder.positionOfCommand(*over)
+                                  : text_color != nullptr ? PositionOf(text_color->source()) : SourcePosition{};
+        reader.fail(at, std::string(title ? "the title colour" : "this command's colour") + " needs a palette slot past the " +
+                            std::to_string(kSlotCount) + " there are (black, the drawing colours and the title colour share them)");
+        return reader.problem();
+    }
+    return file_flag;
+}
+
+FlagFileResult ReadFlagFile(const std::string& path) {
+    const auto problem = [&](std::string reason) { return FlagFileProblem{path, {}, std::move(reason)}; };
+    // Non-blocking, so that a FIFO named like a flag file cannot stop the program.
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return problem(std::strerror(errno));
+    struct stat info;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(fd);
+        return problem("not a regular file");
+    }
+    std::string bytes;
+    char buffer[65536];
+    ssize_t n = 0;
+    while (bytes.size() <= kMaxFlagFileBytes && (n = read(fd, buffer, sizeof buffer)) > 0) bytes.append(buffer, static_cast<std::size_t>(n));
+    const int read_error = n < 0 ? errno : 0;
+    close(fd);
+    if (read_error != 0) return problem(std::strerror(read_error));
+    return ParseFlagFile(bytes, path);
+}
+
+std::vector<std::string> FlagFilesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr) return names;
+    while (const dirent* entry = readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (name.size() > kFlagFileSuffix.size() && name[0] != '.' && name.ends_with(kFlagFileSuffix)) names.emplace_back(name);
+    }
+    closedir(dir);
+    std::sort(names.begin(), names.end());
+    const std::string prefix = folder.ends_with('/') ? folder : folder + "/";
+    for (std::string& name : names) name = prefix + name;
+    return names;
+}
+
+void FlagFileSet::loadFolders(std::span<const std::string> folders, std::span<const Flag* const> built_in,
+                              const ProblemReport& report) {
+    for (const std::string& folder : folders) {
+        for (const std::string& path : FlagFilesIn(folder)) {
+            if (loaded_.size() >= kMaxFileFlags) {
+                report({path, {}, "more than " + std::to_string(kMaxFileFlags) + " flag files; this one and those after it are skipped"});
+                return;
+            }
+            // `list` prints where each flag came from: a name must not steer the terminal.
+            if (HasControlCharacter(path.substr(folder.size()))) {
+                report({path, {}, "the file's name holds a control character"});
+                continue;
+            }
+            FlagFileResult result = ReadFlagFile(path);
+            if (auto* problem = std::get_if<FlagFileProblem>(&result)) {
+                report(*problem);
+            } else {
+                add(std::move(std::get<std::unique_ptr<FileFlag>>(result)), built_in, report);
+            }
+        }
+    }
+}
+
+bool FlagFileSet::add(std::unique_ptr<FileFlag> file_flag, std::span<const Flag* const> built_in,
+                      const ProblemReport& report) {
+    const Flag& flag = file_flag->flag;
+    for (int n = 0; n < NameCount(flag); ++n) {
+        const std::string_view name = NameOf(flag, n);
+        const SourcePosition at = file_flag->name_positions[static_cast<std::size_t>(n)];
+        const auto clash = [&](std::string holder) {
+            report({file_flag->path, at, NameKind(n) + " " + Quoted(name) + " is already a name of " + holder + ", which wins; this file is skipped"});
+            return false;
+        };
+        for (const Flag* other : built_in) {
+            for (int m = 0; m < NameCount(*other); ++m) {
+                if (EqualIgnoringAsciiCase(name, NameOf(*other, m))) return clash("the built-in flag " + Quoted(other->shortname));
+            }
+        }
+        for (const std::unique_ptr<FileFlag>& earlier : loaded_) {
+            for (int m = 0; m < NameCount(earlier->flag); ++m) {
+                if (EqualIgnoringAsciiCase(name, NameOf(earlier->flag, m))) {
+                    return clash("the flag " + Quoted(earlier->key) + " of " + PlaceOf(*earlier, m));
+                }
+            }
+        }
+    }
+    table_.back() = &file_flag->flag;
+    table_.push_back(nullptr);
+    loaded_.push_back(std::move(file_flag));
+    return true;
+}
+
+const char* FlagFileSet::originOf(const Flag* flag) const {
+    for (const std::unique_ptr<FileFlag>& file_flag : loaded_) {
+        if (&file_flag->flag == flag) return file_flag->path.c_str();
+    }
+    return nullptr;
+}

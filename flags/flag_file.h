@@ -1,0 +1,105 @@
+// Flags of a person's own, read from flag files: one TOML file (https://toml.io, v1.0) per
+// flag, in the catalogue's vocabulary. The format is documented in the README
+// ("Flags of your own"); in short:
+//
+//   key = "transfeminine"                      required: a-z, 0-9, '-', '/'
+//   aliases = ["transfem"]                     optional, the same spelling
+//   title = "The Transfeminine Pride Flag"     required, one line
+//   credit = "..."                             optional, one line
+//   text_color = "#FFFFFF"                     optional (white), #RRGGBB
+//   text_size = 4                              optional (4), 1 to 10
+//   text_layout = "center"                     optional: center, right or left
+//   [[draw]]                                   one table per command, in drawing order
+//   bands = "horizontal"                       N equal bands, one per colour ...
+//   colors = ["#73DEFF", "#FFE2EE"]
+//   [[draw]]
+//   shape = "triangle"                         ... or one shape, in 640 x 480 coordinates
+//   points = [[0, 0], [240, 240], [0, 480]]
+//   color = "#FFFFFF"
+//
+// A file is used whole or not at all: the first problem found is reported as one line,
+// PATH:LINE:COLUMN: reason, and the file is skipped. A loaded flag's texts, point lists and
+// command list are owned by the FlagFileSet that loaded it and live as long as it does.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "flags/flags.h"
+
+// The limits of a flag file, each refused with its own reason.
+inline constexpr std::size_t kMaxFlagFileBytes = 1 << 20;     // 1 MiB
+inline constexpr int kMaxFileCommands = kMaxCommands - 1;      // the terminator takes the last element
+inline constexpr int kMaxPointsPerList = 1024;
+inline constexpr int kMinTextSize = 1;                         // the stroked font's sizes
+inline constexpr int kMaxTextSize = 10;
+inline constexpr std::size_t kMaxFileFlags = 1000;             // over every folder
+
+inline constexpr std::string_view kFlagFileSuffix = ".toml";
+
+struct SourcePosition {
+    int line = 1;
+    int column = 1;
+};
+
+struct FlagFileProblem {
+    std::string path;
+    SourcePosition at;
+    std::string reason;
+
+    std::string line() const;  // PATH:LINE:COLUMN: reason
+};
+
+// One flag read from a file, and the storage its Flag record points into.
+struct FileFlag {
+    Flag flag;
+    std::string path;
+    std::string key, title, credit, aliases;  // aliases joined by '|'
+    std::vector<SourcePosition> name_positions;  // the key's, then each alias's
+    std::vector<std::vector<int16_t>> point_lists;  // each ended by -1, -1
+    std::vector<GraphicsCommand> commands;          // ended by EndCommandList
+};
+
+using FlagFileResult = std::variant<std::unique_ptr<FileFlag>, FlagFileProblem>;
+
+// Reads one flag from the bytes of a file named `path` (used in its problems only).
+FlagFileResult ParseFlagFile(std::string_view bytes, const std::string& path);
+
+// Reads the file at `path`: a regular file of at most kMaxFlagFileBytes.
+FlagFileResult ReadFlagFile(const std::string& path);
+
+using ProblemReport = std::function<void(const FlagFileProblem&)>;
+
+// The flags of every folder, in folder order and within a folder by file name (bytes).
+class FlagFileSet {
+public:
+    // Loads each *.toml file of each folder that exists, skipping names that start with '.'.
+    // A file that cannot be used, or whose key or alias is already a name of a built-in
+    // flag or of an earlier file's flag, is reported and skipped: the first holder wins.
+    void loadFolders(std::span<const std::string> folders, std::span<const Flag* const> built_in,
+                     const ProblemReport& report);
+    // Adds one parsed flag unless one of its names is taken; false after reporting the clash.
+    bool add(std::unique_ptr<FileFlag> file_flag, std::span<const Flag* const> built_in,
+             const ProblemReport& report);
+
+    // The loaded flags in order, then a null pointer.
+    const Flag* const* table() const { return table_.data(); }
+    std::span<const Flag* const> flags() const { return {table_.data(), table_.size() - 1}; }
+    // The file a loaded flag came from, or null for a flag that is not one of these.
+    const char* originOf(const Flag* flag) const;
+
+private:
+    std::vector<std::unique_ptr<FileFlag>> loaded_;
+    std::vector<const Flag*> table_{nullptr};
+};
+
+// The files of one folder that loadFolders reads, in the order it reads them; empty when
+// the folder cannot be read.
+std::vector<std::string> FlagFilesIn(const std::string& folder);

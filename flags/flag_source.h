@@ -1,0 +1,16 @@
+// Writing any vector flag, built-in or from a file, as a flag file (the format of
+// flag_file.h): the starting point for a flag of one's own. Loading the text back gives a
+// flag that paints the same pixels.
+#pragma once
+
+#include <string>
+
+#include "flags/flags.h"
+
+// False for what the format cannot say: picture flags (palette loads and bit planes) and a
+// star of a size code other than the three.
+bool HasFlagSource(const Flag& flag);
+
+// The flag as a flag file; only for a flag with HasFlagSource. Runs of rectangles that are
+// N equal bands are written as one bands table.
+std::string FlagSource(const Flag& flag);

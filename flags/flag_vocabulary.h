@@ -1,0 +1,61 @@
+// The words of the flag-file format and what each stands for: the shapes with the fields
+// that place them, the star sizes, the title layouts and the band directions. The loader
+// (flag_file.cpp) reads them and the writer (flag_source.cpp) writes them, from these
+// tables alone.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "engine/graphics.h"
+#include "flags/flags.h"
+
+enum class Geometry {
+    kCorners,     // from, to: a rectangle's corners, the far one excluded
+    kVertices,    // points: exactly ShapeSpec::vertices points
+    kPointList,   // points: 1 to kMaxPointsPerList points
+    kEllipse,     // center, radii
+    kStar,        // center, size
+};
+
+struct ShapeSpec {
+    std::string_view name;
+    SHAPE_TYPE shape;
+    Geometry geometry;
+    int vertices;  // for kVertices
+};
+
+inline constexpr ShapeSpec kShapes[] = {
+    {"rectangle", Rectangle, Geometry::kCorners, 0},
+    {"triangle", Triangle, Geometry::kVertices, 3},
+    {"quad", Quad, Geometry::kVertices, 4},
+    {"ellipse", Ellipse, Geometry::kEllipse, 0},
+    {"polygon", Polygon, Geometry::kPointList, 0},
+    {"outline", PolygonOutline, Geometry::kPointList, 0},
+    {"thick_outline", ThickPolygonOutline, Geometry::kPointList, 0},
+    {"lines", Lines, Geometry::kPointList, 0},
+    {"thick_lines", ThickLines, Geometry::kPointList, 0},
+    {"star", Star, Geometry::kStar, 0},
+};
+
+struct NamedValue {
+    std::string_view name;
+    int16_t value;
+};
+// The farthest any corner of the three stars lies from its centre (engine/display.cpp).
+inline constexpr int kStarReach = 8;
+inline constexpr NamedValue kStarSizes[] = {{"big", 0}, {"tiny", 1}, {"medium", 2}};
+inline constexpr NamedValue kLayouts[] = {{"center", LAYOUT_CENTER}, {"right", LAYOUT_RIGHT}, {"left", LAYOUT_LEFT}};
+inline constexpr int16_t kHorizontalBands = 0;
+inline constexpr int16_t kVerticalBands = 1;
+inline constexpr NamedValue kBandDirections[] = {{"horizontal", kHorizontalBands}, {"vertical", kVerticalBands}};
+
+
+// Band i of n equal bands in one direction, the far edge excluded, laid out as the
+// catalogue lays out its bands (catalogue/command_lists.h), so that neighbours meet.
+constexpr GraphicsCommand BandCommand(int16_t direction, int i, int n, RGBCOLOR rgb) {
+    const int extent = direction == kHorizontalBands ? kScreenRows : kScreenColumns;
+    const int16_t from = static_cast<int16_t>(i * extent / n), to = static_cast<int16_t>((i + 1) * extent / n);
+    return direction == kHorizontalBands ? GraphicsCommand(Rectangle, LEFT(from), RIGHT(to), rgb)
+                                         : GraphicsCommand(Rectangle, TOP(from), BOTTOM(to), rgb);
+}

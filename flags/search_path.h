@@ -1,0 +1,23 @@
+// Where flag files are looked for, after the XDG Base Directory Specification
+// (https://specifications.freedesktop.org/basedir-spec/latest/):
+//
+//   $XDG_DATA_HOME/hoistmar/flags            (unset or empty: $HOME/.local/share)
+//   DIR/hoistmar/flags for each DIR of $XDG_DATA_DIRS, in order
+//                                            (unset or empty: /usr/local/share:/usr/share)
+//
+// Relative folders are ignored, as the specification asks, and a folder named twice is
+// read once.
+#pragma once
+
+#include <string>
+#include <vector>
+
+inline constexpr const char* kFlagFolderInDataDir = "hoistmar/flags";
+inline constexpr const char* kDefaultDataDirs = "/usr/local/share:/usr/share";
+inline constexpr const char* kDataHomeUnderHome = ".local/share";
+
+// The folders, from the three variables' values (each may be null).
+std::vector<std::string> FlagFolders(const char* xdg_data_home, const char* home, const char* xdg_data_dirs);
+
+// The folders from this process's environment.
+std::vector<std::string> FlagFoldersFromEnvironment();

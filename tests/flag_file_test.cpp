@@ -1,0 +1,382 @@
+// Flag files: what the loader accepts and builds, every limit it refuses (with the place it
+// names), clashes of names, the folders and their order, and the search path.
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "catalogue/catalogue.h"
+#include "flags/flag_file.h"
+#include "flags/search_path.h"
+#include "tests/temp_folder.h"
+
+namespace {
+
+using namespace std::string_literals;
+
+constexpr const char* kPath = "mine.toml";
+
+// The head of a usable file, to which a case adds its own lines.
+const std::string kHead = "key = \"mine\"\ntitle = \"My flag\"\n";
+const std::string kOneBand = "[[draw]]\nbands = \"horizontal\"\ncolors = [\"#112233\"]\n";
+
+std::string Colours(int n, int first_value) {
+    std::string list;
+    for (int i = 0; i < n; ++i) {
+        char colour[16];
+        std::snprintf(colour, sizeof colour, "\"#%06X\"", first_value + i);
+        list += (i == 0 ? "" : ", ") + std::string(colour);
+    }
+    return list;
+}
+
+// n bands of n colours, or of one colour n times.
+std::string BandsOf(int n) { return "[[draw]]\nbands = \"vertical\"\ncolors = [" + Colours(n, 0x010101) + "]\n"; }
+std::string SameBands(int n) {
+    std::string list = "\"#112233\"";
+    for (int i = 1; i < n; ++i) list += ", \"#112233\"";
+    return "[[draw]]\nbands = \"vertical\"\ncolors = [" + list + "]\n";
+}
+
+std::string PointsOf(int n) {
+    std::string list;
+    for (int i = 0; i < n; ++i) list += (i == 0 ? "" : ", ") + std::string("[1, 2]");
+    return "[[draw]]\nshape = \"polygon\"\ncolor = \"#FF0000\"\npoints = [" + list + "]\n";
+}
+
+const FileFlag& Loaded(const FlagFileResult& result) {
+    if (const auto* problem = std::get_if<FlagFileProblem>(&result)) ADD_FAILURE() << problem->line();
+    return *std::get<std::unique_ptr<FileFlag>>(result);
+}
+
+std::string ProblemOf(const FlagFileResult& result) {
+    if (const auto* problem = std::get_if<FlagFileProblem>(&result)) return problem->line();
+    return "(loaded)";
+}
+
+TEST(FlagFile, ReadsEveryFieldAndBuildsTheCommands) {
+    const std::string text = R"(key = "sun/moon"
+aliases = ["sol", "luna"]
+title = "Sun and moon: a test"
+credit = "Made for a test, 2026"
+text_color = "#00ff80"
+text_size = 3
+text_layout = "left"
+
+[[draw]]
+bands = "horizontal"
+colors = ["#000000", "#FFFFFF", "#0000FF"]
+
+[[draw]]
+shape = "thick_lines"
+points = [[0, 0], [639, 479], [-5, 700]]
+color = "#FF0000"
+
+[[draw]]
+shape = "star"
+center = [100, 50]
+size = "medium"
+color = "#FFFF00"
+)";
+    const FlagFileResult result = ParseFlagFile(text, kPath);
+    const FileFlag& loaded = Loaded(result);
+    const Flag& flag = loaded.flag;
+    EXPECT_STREQ(flag.shortname, "sun/moon");
+    EXPECT_STREQ(flag.aliases, "sol|luna");
+    EXPECT_STREQ(flag.name, "Sun and moon: a test");
+    EXPECT_STREQ(flag.credit, "Made for a test, 2026");
+    EXPECT_TRUE(flag.text_color == RGBCOLOR(0x00, 0xFF, 0x80));
+    EXPECT_EQ(flag.text_size, 3);
+    EXPECT_EQ(flag.text_layout, LAYOUT_LEFT);
+    EXPECT_TRUE(flag.match("LUNA"));
+    ASSERT_EQ(CountCommands(flag.commands), 6);
+    EXPECT_EQ(flag.commands[1].shape, Rectangle);
+    EXPECT_EQ(flag.commands[1].points[0].y, 160);
+    EXPECT_EQ(flag.commands[1].points[1].y, 320);
+    EXPECT_EQ(flag.commands[1].points[1].x, 640);
+    EXPECT_EQ(flag.commands[3].shape, ThickLines);
+    ASSERT_EQ(flag.commands[3].point_count, 3);
+    EXPECT_EQ(flag.commands[3].point_list[5], 700);
+    EXPECT_EQ(flag.commands[3].point_list[6], kPointListEnd);
+    EXPECT_EQ(flag.commands[4].shape, Star);
+    EXPECT_EQ(flag.commands[4].points[1].x, 2);
+}
+
+TEST(FlagFile, DefaultsAreThoseOfABuiltInFlag) {
+    const FlagFileResult result = ParseFlagFile(kHead + kOneBand, kPath);
+    const Flag& flag = Loaded(result).flag;
+    EXPECT_EQ(flag.credit, nullptr);
+    EXPECT_EQ(flag.aliases, nullptr);
+    EXPECT_TRUE(flag.text_color == kDefaultTextColor);
+    EXPECT_EQ(flag.text_size, kDefaultTextSize);
+    EXPECT_EQ(flag.text_layout, LAYOUT_CENTER);
+}
+
+// Each case: the text of a file, and the line the loader must write for it, or (when it
+// ends in a blank) its beginning.
+struct BadFile {
+    const char* what;
+    std::string text;
+    std::string problem;
+};
+
+std::vector<BadFile> BadFiles() {
+    const std::string rect = "[[draw]]\nshape = \"rectangle\"\ncolor = \"#FF0000\"\n";
+    return {
+        {"unknown field", kHead + "colour = \"#FFFFFF\"\n" + kOneBand, "mine.toml:3:1: unknown field \"colour\" in the flag "},
+        {"unknown field in a command", kHead + rect + "from = [0, 0]\nto = [9, 9]\nradius = 4\n",
+         "mine.toml:8:1: unknown field \"radius\" in a \"rectangle\" table (known: shape, color, from, to)"},
+        {"unknown field beside bands", kHead + kOneBand + "color = \"#FFFFFF\"\n", "mine.toml:6:1: unknown field \"color\" in a bands table "},
+        {"title of the wrong type", "key = \"mine\"\ntitle = 5\n" + kOneBand, "mine.toml:2:9: \"title\" must be a string"},
+        {"text size of the wrong type", kHead + "text_size = \"big\"\n" + kOneBand, "mine.toml:3:13: \"text_size\" must be an integer"},
+        {"coordinate of the wrong type", kHead + rect + "from = [0, 1.5]\nto = [9, 9]\n", "mine.toml:6:12: \"from\" must be an integer"},
+        {"point of three numbers", kHead + rect + "from = [0, 1, 2]\nto = [9, 9]\n", "mine.toml:6:8: \"from\" must be a point [x, y]"},
+        {"draw of the wrong type", kHead + "draw = 5\n", "mine.toml:3:8: \"draw\" must be an array of tables, written [[draw]]"},
+        {"colour of five digits", kHead + "text_color = \"#12345\"\n" + kOneBand, "mine.toml:3:14: \"text_color\" is \"#12345\", not a colour written #RRGGBB"},
+        {"colour by name", kHead + "text_color = \"red\"\n" + kOneBand, "mine.toml:3:14: \"text_color\" is \"red\", not a colour written #RRGGBB"},
+        {"colour with a letter past F", kHead + "text_color = \"#GG0000\"\n" + kOneBand, "mine.toml:3:14: \"text_color\" is \"#GG0000\", not a colour written #RRGGBB"},
+        {"colour without its hash", kHead + "text_color = \"FFFFFF\"\n" + kOneBand, "mine.toml:3:14: \"text_color\" is \"FFFFFF\", not "},
+        {"coordinate past 16 bits", kHead + rect + "from = [0, 32768]\nto = [9, 9]\n", "mine.toml:6:12: \"from\" is 32768, outside -32768 to 32767"},
+        {"coordinate below 16 bits", kHead + rect + "from = [-32769, 0]\nto = [9, 9]\n", "mine.toml:6:9: \"from\" is -32769, outside -32768 to 32767"},
+        {"128 commands", kHead + SameBands(128), "mine.toml:3:1: more than 127 drawing commands (each band counts as one)"},
+        {"128 commands over two tables", kHead + SameBands(100) + SameBands(28), "mine.toml:6:1: more than 127 drawing commands "},
+        {"a polygon of 1025 points", kHead + PointsOf(1025), "mine.toml:6:10: \"points\" holds 1025 points; this shape takes 1 to 1024"},
+        {"a triangle of two points", kHead + "[[draw]]\nshape = \"triangle\"\ncolor = \"#FF0000\"\npoints = [[0, 0], [5, 5]]\n",
+         "mine.toml:6:10: \"points\" holds 2 points; this shape takes 3"},
+        {"17 colours", kHead + BandsOf(16), "mine.toml:3:1: this command's colour needs a palette slot past the 16 there are "},
+        {"17 colours with the title's", kHead + "text_color = \"#ABCDEF\"\n" + BandsOf(15), "mine.toml:3:14: the title colour needs a palette slot past the 16 "},
+        {"invalid UTF-8", "key = \"mine\"\ntitle = \"caf\xC3\x28\"\n" + kOneBand, "mine.toml:2:"},
+        {"empty key", "key = \"\"\ntitle = \"x\"\n" + kOneBand, "mine.toml:1:7: key is empty"},
+        {"key with a space", "key = \"my flag\"\ntitle = \"x\"\n" + kOneBand, "mine.toml:1:7: key \"my flag\" may hold only a-z, 0-9, '-' and '/'"},
+        {"key in capitals", "key = \"Mine\"\ntitle = \"x\"\n" + kOneBand, "mine.toml:1:7: key \"Mine\" may hold only "},
+        {"key that is a keyword", "key = \"slideshow\"\ntitle = \"x\"\n" + kOneBand, "mine.toml:1:7: key \"slideshow\" is a command-line keyword"},
+        {"alias with a space", kHead + "aliases = [\"a b\"]\n" + kOneBand, "mine.toml:3:12: alias \"a b\" may hold only "},
+        {"alias repeating the key", kHead + "aliases = [\"other\", \"mine\"]\n" + kOneBand, "mine.toml:3:21: alias \"mine\" repeats a name of this flag"},
+        {"alias repeated", kHead + "aliases = [\"other\", \"other\"]\n" + kOneBand, "mine.toml:3:21: alias \"other\" repeats a name of this flag"},
+        {"no key", "title = \"x\"\n" + kOneBand, "mine.toml:1:1: missing field \"key\" in the flag"},
+        {"no title", "key = \"mine\"\n" + kOneBand, "mine.toml:1:1: missing field \"title\" in the flag"},
+        {"no commands", kHead, "mine.toml:1:1: missing field \"draw\" in the flag"},
+        {"a command without its colour", kHead + "[[draw]]\nshape = \"ellipse\"\ncenter = [1, 1]\nradii = [3, 3]\n",
+         "mine.toml:3:1: missing field \"color\" in a \"ellipse\" table"},
+        {"an unknown shape", kHead + "[[draw]]\nshape = \"circle\"\n", "mine.toml:4:9: \"shape\" is \"circle\" (one of: rectangle, triangle, "},
+        {"a star whose corners would wrap", kHead + "[[draw]]\nshape = \"star\"\ncolor = \"#FFFFFF\"\ncenter = [9, 32760]\nsize = \"big\"\n",
+         "mine.toml:6:10: a star's \"center\" must lie within -32760 to 32759, so that its corners stay within 16 bits"},
+        {"an unknown star size", kHead + "[[draw]]\nshape = \"star\"\ncolor = \"#FFFFFF\"\ncenter = [9, 9]\nsize = \"huge\"\n",
+         "mine.toml:7:8: \"size\" is \"huge\" (one of: big, tiny, medium)"},
+        {"a text size past the font's", kHead + "text_size = 11\n" + kOneBand, "mine.toml:3:13: \"text_size\" is 11, outside 1 to 10"},
+        {"an unknown layout", kHead + "text_layout = \"middle\"\n" + kOneBand, "mine.toml:3:15: \"text_layout\" is \"middle\" (one of: center, right, left)"},
+        {"a title of two lines", "key = \"mine\"\ntitle = \"one\\ntwo\"\n" + kOneBand, "mine.toml:2:9: \"title\" holds a control character (it must be one line)"},
+        {"a title of 200 bytes", "key = \"mine\"\ntitle = \"" + std::string(200, 't') + "\"\n" + kOneBand, "mine.toml:2:9: \"title\" is longer than 199 bytes"},
+        {"an empty title", "key = \"mine\"\ntitle = \"\"\n" + kOneBand, "mine.toml:2:9: \"title\" is empty"},
+        {"an escape sequence in a value is not echoed", kHead + "text_layout = \"\\u001b[2J\"\n" + kOneBand,
+         "mine.toml:3:15: \"text_layout\" is \"\\x1B[2J\" (one of: "},
+        {"a TOML syntax error", "key = \n", "mine.toml:1:"},
+        {"a NUL byte in a table header", kHead + "[\0\0[draw]]\n"s, "mine.toml:3:2: Error while parsing key: expected bare key starting character or string delimiter, saw '\\u0000'"},
+        {"a character beyond ASCII where a value stands", kHead + "text_size = \xC8\xA2 4\n" + kOneBand,
+         "mine.toml:3:13: Error while parsing value: could not determine value type"},
+        {"a character beyond ASCII in a bare key", kHead + "\xC8\xA2 = 4\n" + kOneBand,
+         "mine.toml:3:1: byte 0xC8: outside strings and comments TOML allows only ASCII"},
+        {"a control byte in a comment", kHead + "# caf\xC3\xA9 \x1B[2J\n" + kOneBand, "mine.toml:3:8: Error while parsing comment: control characters other than TAB (U+0009) are explicitly prohibited in comments"},
+    };
+}
+
+TEST(FlagFile, EveryBadInputIsRefusedWithItsPlaceAndReason) {
+    for (const BadFile& bad : BadFiles()) {
+        const std::string problem = ProblemOf(ParseFlagFile(bad.text, kPath));
+        EXPECT_EQ(problem.substr(0, bad.problem.size()), bad.problem) << bad.what << "\n  got: " << problem;
+    }
+}
+
+TEST(FlagFile, TheLimitsThemselvesAreAllowed) {
+    const std::string at_the_limits[] = {
+        kHead + BandsOf(14),                                            // black, 14 and white: 16 slots
+        kHead + SameBands(100) + SameBands(27),                             // 127 commands
+        kHead + PointsOf(1024),
+        kHead + "[[draw]]\nshape = \"rectangle\"\ncolor = \"#FF0000\"\nfrom = [-32768, -32768]\nto = [32767, 32767]\n",
+        "key = \"mine\"\ntitle = \"" + std::string(199, 't') + "\"\ntext_size = 10\n" + kOneBand,
+        "key = \"mine\"\ntitle = \"Caf\xC3\xA9\"\ntext_size = 1\n" + kOneBand,  // UTF-8 in a title
+        "# \xC3\xA9t\xC3\xA9\nkey = \"mine\"\ntitle = 'x\"\xC3\xA9' # \xC3\xA9\ncredit = \"\"\"a\\\"\xC3\xA9\"\"\"\"\"\naliases = [\"b\"] # \xC3\xA9\n" + kOneBand,
+    };
+    for (const std::string& text : at_the_limits) EXPECT_EQ(ProblemOf(ParseFlagFile(text, kPath)), "(loaded)") << text.substr(0, 120);
+}
+
+TEST(FlagFile, AFileOverOneMebibyteIsRefusedUnread) {
+    const std::string padding(kMaxFlagFileBytes, '#');
+    EXPECT_EQ(ProblemOf(ParseFlagFile(padding + "\n", kPath)), "mine.toml:1:1: the file is larger than 1048576 bytes");
+    EXPECT_EQ(ProblemOf(ParseFlagFile(kHead + kOneBand + padding.substr(kHead.size() + kOneBand.size()), kPath)), "(loaded)");
+}
+
+// ---- Names taken by the built-in flags or by an earlier file ----
+
+struct Reports {
+    std::vector<std::string> lines;
+    ProblemReport report() {
+        return [this](const FlagFileProblem& problem) { lines.push_back(problem.line()); };
+    }
+};
+
+std::unique_ptr<FileFlag> Parsed(const std::string& text, const std::string& path) {
+    FlagFileResult result = ParseFlagFile(text, path);
+    Loaded(result);
+    return std::move(std::get<std::unique_ptr<FileFlag>>(result));
+}
+
+const std::span<const Flag* const> kBuiltIn(PRIDE_FLAGS, kFlagCount);
+
+TEST(FlagFileSet, ANameOfABuiltInFlagLosesToIt) {
+    FlagFileSet set;
+    Reports reports;
+    EXPECT_FALSE(set.add(Parsed("key = \"mine\"\naliases = [\"ok\", \"transgender\"]\ntitle = \"x\"\n" + kOneBand, "a.toml"), kBuiltIn, reports.report()));
+    EXPECT_TRUE(set.flags().empty());
+    ASSERT_EQ(reports.lines.size(), 1u);
+    EXPECT_EQ(reports.lines[0], "a.toml:2:18: alias \"transgender\" is already a name of the built-in flag \"trans\", which wins; this file is skipped");
+}
+
+TEST(FlagFileSet, ANameOfAnEarlierFileLosesToItAndBothPlacesAreNamed) {
+    FlagFileSet set;
+    Reports reports;
+    EXPECT_TRUE(set.add(Parsed("key = \"first\"\naliases = [\"shared\"]\ntitle = \"x\"\n" + kOneBand, "/f/a.toml"), kBuiltIn, reports.report()));
+    EXPECT_FALSE(set.add(Parsed("key = \"shared\"\ntitle = \"y\"\n" + kOneBand, "/g/b.toml"), kBuiltIn, reports.report()));
+    ASSERT_EQ(set.flags().size(), 1u);
+    EXPECT_STREQ(set.flags()[0]->shortname, "first");
+    EXPECT_EQ(set.table()[1], nullptr);
+    ASSERT_EQ(reports.lines.size(), 1u);
+    EXPECT_EQ(reports.lines[0], "/g/b.toml:1:7: key \"shared\" is already a name of the flag \"first\" of /f/a.toml:2:12, which wins; this file is skipped");
+    EXPECT_STREQ(set.originOf(set.flags()[0]), "/f/a.toml");
+    EXPECT_EQ(set.originOf(PRIDE_FLAGS[0]), nullptr);
+}
+
+// ---- Folders ----
+
+class FlagFolderTest : public TempFolderTest {
+protected:
+    std::string folder(const std::string& name) {
+        const std::string path = root_ + "/" + name;
+        mkdir(path.c_str(), 0755);
+        return path;
+    }
+    static void write(const std::string& path, const std::string& key) {
+        std::ofstream(path) << "key = \"" << key << "\"\ntitle = \"" << key << "\"\n" << kOneBand;
+    }
+};
+
+TEST_F(FlagFolderTest, FlagsComeByFolderThenFileNameAndOnlyRegularTomlFilesAreRead) {
+    const std::string first = folder("first"), second = folder("second");
+    write(first + "/b.toml", "bee");
+    write(first + "/a.toml", "ay");
+    write(first + "/.hidden.toml", "hidden");
+    write(first + "/notes.txt", "notes");
+    write(first + "/e\x1B[2J.toml", "escape");
+    write(second + "/0.toml", "zero");
+    mkdir((first + "/c.toml").c_str(), 0755);
+    ASSERT_EQ(mkfifo((first + "/d.toml").c_str(), 0644), 0);  // would block a plain open
+
+    FlagFileSet set;
+    Reports reports;
+    const std::string folders[] = {first, root_ + "/missing", second};
+    set.loadFolders(folders, kBuiltIn, reports.report());
+    std::vector<std::string> keys;
+    for (const Flag* flag : set.flags()) keys.emplace_back(flag->shortname);
+    EXPECT_EQ(keys, (std::vector<std::string>{"ay", "bee", "zero"}));
+    EXPECT_EQ(reports.lines, (std::vector<std::string>{first + "/c.toml:1:1: not a regular file", first + "/d.toml:1:1: not a regular file",
+                                                       first + "/e\\x1B[2J.toml:1:1: the file's name holds a control character"}));
+}
+
+TEST_F(FlagFolderTest, AFileThatCannotBeReadIsReported) {
+    if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
+    const std::string flags = folder("flags");
+    write(flags + "/locked.toml", "locked");
+    chmod((flags + "/locked.toml").c_str(), 0);
+    FlagFileSet set;
+    Reports reports;
+    const std::string folders[] = {flags};
+    set.loadFolders(folders, kBuiltIn, reports.report());
+    EXPECT_EQ(reports.lines, (std::vector<std::string>{flags + "/locked.toml:1:1: Permission denied"}));
+}
+
+// ---- The search path ----
+
+TEST(SearchPath, FollowsTheXdgBaseDirectories) {
+    struct Case {
+        const char *data_home, *home, *data_dirs;
+        std::vector<std::string> folders;
+    } cases[] = {
+        {nullptr, "/home/kim", nullptr,
+         {"/home/kim/.local/share/hoistmar/flags", "/usr/local/share/hoistmar/flags", "/usr/share/hoistmar/flags"}},
+        {"", "/home/kim", "", {"/home/kim/.local/share/hoistmar/flags", "/usr/local/share/hoistmar/flags", "/usr/share/hoistmar/flags"}},
+        {"/data/", "/home/kim", "/a:/b/", {"/data/hoistmar/flags", "/a/hoistmar/flags", "/b/hoistmar/flags"}},
+        {"relative", nullptr, "/a::relative:/c", {"/a/hoistmar/flags", "/c/hoistmar/flags"}},
+        {nullptr, nullptr, "/only", {"/only/hoistmar/flags"}},
+        {"/data", nullptr, "/data/:/usr/share:/data", {"/data/hoistmar/flags", "/usr/share/hoistmar/flags"}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FlagFolders(c.data_home, c.home, c.data_dirs), c.folders)
+            << (c.data_home ? c.data_home : "(unset)") << " " << (c.data_dirs ? c.data_dirs : "(unset)");
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Inputs the fuzzer once found faults with (in toml++ under the loader): each is refused with
+// one line, and under the sanitizers nothing else happens.
+TEST(FlagFile, KeptFuzzInputsAreRefused) {
+    DIR* dir = opendir(HOISTMAR_FLAG_REGRESSIONS);
+    ASSERT_NE(dir, nullptr);
+    std::vector<std::string> inputs;
+    while (const dirent* entry = readdir(dir)) {
+        if (entry->d_name[0] != '.') inputs.push_back(std::string(HOISTMAR_FLAG_REGRESSIONS) + "/" + entry->d_name);
+    }
+    closedir(dir);
+    EXPECT_FALSE(inputs.empty());
+    for (const std::string& input : inputs) {
+        const FlagFileResult result = ReadFlagFile(input);
+        EXPECT_EQ(ProblemOf(result).rfind(input + ":", 0), 0u) << ProblemOf(result);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The collection the project ships: every file loads, and none says a word.
+TEST(FlagFile, TheShippedCollectionLoadsWithoutAWarning) {
+    FlagFileSet set;
+    std::vector<std::string> problems;
+    const std::string folders[] = {HOISTMAR_FLAGS_EXTRA};
+    set.loadFolders(folders, std::span(PRIDE_FLAGS, kFlagCount), [&](const FlagFileProblem& problem) { problems.push_back(problem.line()); });
+    EXPECT_EQ(problems, std::vector<std::string>{});
+    EXPECT_EQ(set.flags().size(), FlagFilesIn(HOISTMAR_FLAGS_EXTRA).size());
+    EXPECT_GE(set.flags().size(), 10u);
+}
+
+}  // namespace
+
+namespace {
+
+// The README's example of the format, which a person copies: it must load as written.
+TEST(FlagFile, TheReadmeExampleLoads) {
+    std::ifstream readme(HOISTMAR_README);
+    std::string line, example;
+    bool inside = false;
+    while (std::getline(readme, line)) {
+        if (line.rfind("```", 0) == 0) {
+            if (inside) break;
+            inside = line == "```toml";
+            continue;
+        }
+        if (inside) example += line + "\n";
+    }
+    ASSERT_FALSE(example.empty());
+    const FlagFileResult result = ParseFlagFile(example, "README.md");
+    EXPECT_EQ(ProblemOf(result), "(loaded)");
+}
+
+}  // namespace

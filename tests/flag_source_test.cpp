@@ -1,0 +1,104 @@
+// Every built-in vector flag written as a flag file and loaded back under a new key paints
+// the same screen, title included; and file commands far off the screen draw nothing on it.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/viewer.h"
+#include "flags/flag_file.h"
+#include "flags/flag_source.h"
+#include "tests/graphics_fixture.h"
+
+namespace {
+
+constexpr int kPictureFlags = 3;
+
+struct Screen {
+    std::vector<uint8_t> planes;
+    std::vector<Rgb666> shown;  // the register each slot shows
+};
+
+// The screen as a fresh mode set-up and one flag, title included, leave it.
+Screen PaintedFresh(const Flag& flag) {
+    ResetAdapter();
+    ShowFlag(&flag, true);
+    Screen screen;
+    for (const auto& plane : TheAdapter().planes) screen.planes.insert(screen.planes.end(), std::begin(plane), std::end(plane));
+    for (int slot = 0; slot < kSlotCount; ++slot) screen.shown.push_back(RegisterOfSlot(slot));
+    return screen;
+}
+
+bool SameRegisters(const std::vector<Rgb666>& a, const std::vector<Rgb666>& b) {
+    return std::memcmp(a.data(), b.data(), a.size() * sizeof(Rgb666)) == 0;
+}
+
+using FlagSourceTest = GraphicsTest;
+
+TEST_F(FlagSourceTest, EveryVectorFlagPaintsTheSameFromItsFlagFile) {
+    int vector_flags = 0;
+    for (int i = 0; PRIDE_FLAGS[i] != nullptr; ++i) {
+        const Flag& built_in = *PRIDE_FLAGS[i];
+        if (!HasFlagSource(built_in)) continue;
+        ++vector_flags;
+        const std::string key = "copy-of-" + std::string(built_in.shortname);
+        Flag renamed = built_in;
+        renamed.shortname = key.c_str();
+        FlagFileResult result = ParseFlagFile(FlagSource(renamed), key + ".toml");
+        if (const auto* problem = std::get_if<FlagFileProblem>(&result)) {
+            ADD_FAILURE() << problem->line();
+            continue;
+        }
+        const Flag& loaded = std::get<std::unique_ptr<FileFlag>>(result)->flag;
+        EXPECT_STREQ(loaded.shortname, key.c_str());
+        EXPECT_STREQ(loaded.name, built_in.name);
+        const Screen expected = PaintedFresh(built_in), actual = PaintedFresh(loaded);
+        EXPECT_TRUE(expected.planes == actual.planes) << built_in.shortname << ": the pixels differ";
+        EXPECT_TRUE(SameRegisters(expected.shown, actual.shown)) << built_in.shortname << ": the colours differ";
+    }
+    EXPECT_EQ(vector_flags, kFlagCount - kPictureFlags);
+}
+
+TEST_F(FlagSourceTest, PictureFlagsHaveNoFlagFile) {
+    for (const char* key : {"crab-pride", "trans-crab", "autistic"}) EXPECT_FALSE(HasFlagSource(*FlagByKey(key))) << key;
+}
+
+// Shapes as far off the screen as 16 bits reach, or enormous around it: each is drawn on a
+// cleared screen that must stay black, except the last, which covers all of it.
+TEST_F(FlagSourceTest, FileCommandsOffTheScreenAreClipped) {
+    const std::string off_screen[] = {
+        "shape = \"rectangle\"\nfrom = [-32768, -32768]\nto = [-1, 32767]",
+        "shape = \"triangle\"\npoints = [[640, -32768], [32767, 0], [32767, 32767]]",
+        "shape = \"quad\"\npoints = [[-32768, 480], [32767, 480], [32767, 32767], [-32768, 32767]]",
+        "shape = \"ellipse\"\ncenter = [-32768, -32768]\nradii = [32767, 32767]",
+        "shape = \"polygon\"\npoints = [[-32768, -1], [32767, -1], [0, -32768]]",
+        "shape = \"thick_lines\"\npoints = [[-32768, -3], [32767, -3], [32767, 32767]]",
+        "shape = \"thick_outline\"\npoints = [[-3, -32768], [-3, 32767]]",
+        "shape = \"star\"\ncenter = [-32760, 32759]\nsize = \"big\"",
+    };
+    const auto load = [](const std::string& command) {
+        FlagFileResult result = ParseFlagFile("key = \"far\"\ntitle = \"far\"\n[[draw]]\ncolor = \"#FF0000\"\n" + command + "\n", "far.toml");
+        EXPECT_TRUE(std::holds_alternative<std::unique_ptr<FileFlag>>(result)) << command;
+        return std::move(std::get<std::unique_ptr<FileFlag>>(result));
+    };
+    const auto black_pixels = [] {
+        int black = 0;
+        for (int y = 0; y < kScreenRows; ++y) {
+            for (int x = 0; x < kScreenColumns; ++x) black += PixelSlot(x, y) == 0;
+        }
+        return black;
+    };
+    for (const std::string& command : off_screen) {
+        const std::unique_ptr<FileFlag> far = load(command);
+        ResetAdapter();
+        DisplayFlag(far->flag.commands);
+        EXPECT_EQ(black_pixels(), kScreenColumns * kScreenRows) << command;
+    }
+    const std::unique_ptr<FileFlag> around = load("shape = \"ellipse\"\ncenter = [320, 240]\nradii = [32767, 32767]");
+    ResetAdapter();
+    DisplayFlag(around->flag.commands);
+    EXPECT_EQ(black_pixels(), 0);
+}
+
+}  // namespace
