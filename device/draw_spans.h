@@ -129,8 +129,9 @@ inline void WriteOneBlockSpan(int offset, int x0, int x1, uint8_t slot) {
 }
 
 // Columns x0..x1 of the row at `offset`, more than 16 bytes: an end block at each end
-// and what lies between.
-inline void WriteLongBlockSpan(int offset, int x0, int x1, uint8_t slot) {
+// and what lies between. Kept out of line: its registers would otherwise be saved and
+// restored around every short span of the callers.
+[[gnu::noinline]] inline void WriteLongBlockSpan(int offset, int x0, int x1, uint8_t slot) {
     const int first = x0 >> 3, last = x1 >> 3;
     const int tail = last - (kBlockBytes - 1);  // the last block's first byte
     const __m128i head_mask = BlockMask(x0 & 7, kBlockPixels - 1);
