@@ -10,10 +10,11 @@
 // their union shows.
 //
 // Spans are what every shape costs, so they are inline, and made fast without changing a
-// pixel: a span of one or two bytes is a read-modify-write of those bytes in the four
-// planes; a longer one is written in 16-byte blocks, masked at the ends (SSE2, which
-// every x86-64 processor has; elsewhere bytes and a few fixed-size stores between), with
-// each slot's bytes for each plane taken from a table.
+// pixel: a span within 16 bytes is one masked read-modify-write of a 16-byte block in each
+// of the four planes, whatever its length, so that no branch depends on the width; a
+// longer one is written in 16-byte blocks, masked at the ends (SSE2, which every x86-64
+// processor has; elsewhere bytes and a few fixed-size stores between), with each slot's
+// bytes for each plane taken from a table.
 #pragma once
 
 #include <algorithm>
@@ -56,7 +57,7 @@ inline void WriteByte(int offset, uint8_t mask, uint8_t slot) {
 }
 
 #if defined(__SSE2__)
-// Spans of three bytes or more are written in 16-byte blocks: one read-modify-write per
+// Spans are written in 16-byte blocks: one read-modify-write per
 // plane at each end, with the pixel mask, and plain stores between. Stores are what a
 // span costs, and this makes half as many as end bytes, inner bytes and a memset. An end
 // block may reach past its row, even past the screen when the span is short; bytes
@@ -195,9 +196,16 @@ inline void FillRowBytes(uint8_t* bytes, int count, uint8_t value) {
 inline void WriteSpan(int y, int x0, int x1, uint8_t slot) {
     using namespace span_detail;
     const int first = x0 >> 3, last = x1 >> 3;
+    const int offset = y * kBytesPerRow;
+#if defined(__SSE2__)
+    if (last - first >= kBlockBytes) {
+        WriteLongBlockSpan(offset, x0, x1, slot);
+    } else {
+        WriteOneBlockSpan(offset, x0, x1, slot);
+    }
+#else
     const uint8_t first_mask = static_cast<uint8_t>(0xFF >> (x0 & 7));
     const uint8_t last_mask = static_cast<uint8_t>(0xFF << (7 - (x1 & 7)));
-    const int offset = y * kBytesPerRow;
     if (first == last) {  // the runs of most lines
         WriteByte(offset + first, first_mask & last_mask, slot);
         return;
@@ -207,13 +215,6 @@ inline void WriteSpan(int y, int x0, int x1, uint8_t slot) {
         WriteByte(offset + last, last_mask, slot);
         return;
     }
-#if defined(__SSE2__)
-    if (last - first >= kBlockBytes) {
-        WriteLongBlockSpan(offset, x0, x1, slot);
-    } else {
-        WriteOneBlockSpan(offset, x0, x1, slot);
-    }
-#else
     Adapter& a = g_planes;
     uint8_t head[kPlaneCount], tail[kPlaneCount];
     for (int plane = 0; plane < kPlaneCount; ++plane) {
