@@ -113,10 +113,10 @@ public:
     // [x_left, x_right) in order to sink.inside(y, x_left, x_right) and then
     // sink.endRow(y), or, for a row of one interval in the tight loop below, to
     // sink.onlyInside(y, x_left, x_right), which does both. Returns the row after the
-    // last one done. Rows are taken one after
-    // the other from firstRow() on. Most rows are crossed by exactly two edges; while
-    // that stays so (no edge starts or ends) the two are stepped in a tight loop, in
-    // local copies that the plane writes cannot be thought to change.
+    // last one done. Rows are taken one after the other from firstRow() on. Most rows
+    // are crossed by exactly two edges; while that stays so (no edge starts or ends) the
+    // two are stepped in a tight loop, in local copies that the plane writes cannot be
+    // thought to change.
     template <typename Sink>
     int32_t rows(int32_t y, int32_t last, Sink& sink) {
         while (next_ < edges_.size() && firstRowOf(edges_[next_]) <= y) {

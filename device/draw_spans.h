@@ -57,13 +57,13 @@ inline void WriteByte(int offset, uint8_t mask, uint8_t slot) {
 }
 
 #if defined(__SSE2__)
-// Spans are written in 16-byte blocks: one read-modify-write per
-// plane at each end, with the pixel mask, and plain stores between. Stores are what a
-// span costs, and this makes half as many as end bytes, inner bytes and a memset. An end
-// block may reach past its row, even past the screen when the span is short; bytes
-// outside the span are written back as read, and a block never leaves its 64 KiB plane
-// (38,400 + 16 < 65,536). End blocks that overlap overlap inside the span, where both
-// write the slot's bits, so all reads can come before the writes.
+// Spans are written in 16-byte blocks: one read-modify-write per plane at each end, with
+// the pixel mask, and plain stores between. Stores are what a span costs, and this makes
+// half as many as end bytes, inner bytes and a memset. An end block may reach past its
+// row, even past the screen when the span is short; bytes outside the span are written
+// back as read, and a block never leaves its 64 KiB plane (38,400 + 16 < 65,536). End
+// blocks that overlap overlap inside the span, where both write the slot's bits, so all
+// reads can come before the writes.
 inline constexpr int kBlockBytes = 16;
 inline constexpr int kBlockPixels = kPixelsPerByte * kBlockBytes;
 static_assert(kVisiblePlaneBytes + kBlockBytes < kPlaneWindowBytes);
