@@ -33,7 +33,9 @@ inline bool Narrow(int64_t v) { return v > -kNarrow && v < kNarrow; }
 // or down without a division: the value and its remainder, 0 <= remainder < divisor. The
 // one division is made when the steps start, in 128 bits where far-off shapes need it.
 // Whether a step carries follows the slope's digits, a pattern no branch predictor
-// learns, so the carry is a mask (all ones or 0) rather than a branch.
+// learns, so the carry is a mask (all ones or 0) rather than a branch. The remainder is
+// kept less the divisor, -divisor <= excess < 0, so that its sign is the carry: a step
+// up is then an addition, a shift and two masked additions.
 class FloorSteps {
 public:
     FloorSteps() = default;
@@ -47,15 +49,15 @@ public:
     }
     int64_t value() const { return value_; }
     void up() {  // n + 1
-        remainder_ += step_remainder_;
-        const int64_t carry = -static_cast<int64_t>(remainder_ >= divisor_);
-        remainder_ -= carry & divisor_;
-        value_ += step_quotient_ - carry;
+        excess_ += step_remainder_;
+        const int64_t no_carry = excess_ >> 63;  // all ones while the remainder stays below the divisor
+        excess_ -= divisor_ & ~no_carry;
+        value_ += step_quotient_ + 1 + no_carry;
     }
     void down() {  // n - 1
-        remainder_ -= step_remainder_;
-        const int64_t borrow = -static_cast<int64_t>(remainder_ < 0);
-        remainder_ += borrow & divisor_;
+        excess_ -= step_remainder_;
+        const int64_t borrow = (excess_ + divisor_) >> 63;  // all ones when the remainder went below 0
+        excess_ += borrow & divisor_;
         value_ += borrow - step_quotient_;
     }
 
@@ -65,9 +67,9 @@ private:
         const Wide numerator = Wide{base} + Wide{n} * step;
         const Wide quotient = FloorDiv<Wide>(numerator, divisor_);
         value_ = static_cast<int64_t>(quotient);
-        remainder_ = static_cast<int64_t>(numerator - quotient * divisor_);
+        excess_ = static_cast<int64_t>(numerator - quotient * divisor_) - divisor_;
     }
 
     int64_t divisor_ = 1, step_quotient_ = 0, step_remainder_ = 0;
-    int64_t value_ = 0, remainder_ = 0;
+    int64_t value_ = 0, excess_ = -1;
 };

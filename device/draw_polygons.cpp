@@ -47,6 +47,9 @@ bool IsEmpty(Interval i) { return i.x0 > i.x1; }
 // Whether two intervals overlap or touch, so that their union is one interval.
 bool Joins(Interval a, Interval b) { return a.x0 <= b.x1 + 1 && b.x0 <= a.x1 + 1; }
 
+// The union of two intervals that join. An empty one joins only intervals that hold its
+// x1 + 1 and x0 - 1 or reach past them, and adds nothing to them, so no caller need
+// test for emptiness first.
 Interval Union(Interval a, Interval b) { return Interval{std::min(a.x0, b.x0), std::max(a.x1, b.x1)}; }
 
 // The pixels of [x_left, x_right) on the screen, false when there are none.
@@ -108,10 +111,12 @@ public:
 
     // Rows from y on, at least one and at most up to `last`, with each row's intervals
     // [x_left, x_right) in order to sink.inside(y, x_left, x_right) and then
-    // sink.endRow(y). Returns the row after the last one done. Rows are taken one after
-    // the other from firstRow() on. Most rows are crossed by exactly two edges; while
-    // that stays so (no edge starts or ends) the two are stepped in a tight loop, in
-    // local copies that the plane writes cannot be thought to change.
+    // sink.endRow(y), or, for a row of one interval in the tight loop below, to
+    // sink.onlyInside(y, x_left, x_right), which does both. Returns the row after the
+    // last one done. Rows are taken one after the other from firstRow() on. Most rows
+    // are crossed by exactly two edges; while that stays so (no edge starts or ends) the
+    // two are stepped in a tight loop, in local copies that the plane writes cannot be
+    // thought to change.
     template <typename Sink>
     int32_t rows(int32_t y, int32_t last, Sink& sink) {
         while (next_ < edges_.size() && firstRowOf(edges_[next_]) <= y) {
@@ -130,8 +135,7 @@ public:
         if (next_ < edges_.size()) stop = std::min(stop, firstRowOf(edges_[next_]) - 1);
         Edge a = *active_[0], b = *active_[1];
         for (;; ++y) {
-            sink.inside(y, std::min(a.x(), b.x()), std::max(a.x(), b.x()));
-            sink.endRow(y);
+            sink.onlyInside(y, std::min(a.x(), b.x()), std::max(a.x(), b.x()));
             if (y == stop) break;
             a.advance();
             b.advance();
@@ -183,6 +187,7 @@ struct FillWriter {
         if (ClipInterval(x_left, x_right, i)) WriteSpan(y, i.x0, i.x1, slot);
     }
     void endRow(int32_t /*y*/) const {}
+    void onlyInside(int32_t y, int32_t x_left, int32_t x_right) const { inside(y, x_left, x_right); }
 };
 
 void FillPolygon(int count, const int16_t* points, uint8_t slot) {
@@ -242,9 +247,9 @@ private:
     void add(int32_t y, Interval run, uint8_t slot) {
         Pair& row = rows_[y];
         if (IsEmpty(row.a) || Joins(row.a, run)) {
-            row.a = IsEmpty(row.a) ? run : Union(row.a, run);
+            row.a = Union(row.a, run);
         } else if (IsEmpty(row.b) || Joins(row.b, run)) {
-            row.b = IsEmpty(row.b) ? run : Union(row.b, run);
+            row.b = Union(row.b, run);
         } else {
             WriteSpan(y, run.x0, run.x1, slot);
         }
@@ -271,22 +276,38 @@ public:
         has_fill_ = true;
     }
     void endRow(int32_t y) {
+        if (has_fill_) {
+            writeWithOutline(y, fill_);
+            has_fill_ = false;
+            return;
+        }
         Interval a, b;
         g_outline.take(y, a, b);
-        if (has_fill_) {
-            // Twice: once one is joined on, the fill may reach the other.
-            for (int pass = 0; pass < 2; ++pass) {
-                if (!IsEmpty(a) && Joins(fill_, a)) fill_ = Union(fill_, a), a = kNoInterval;
-                if (!IsEmpty(b) && Joins(fill_, b)) fill_ = Union(fill_, b), b = kNoInterval;
-            }
-            WriteSpan(y, fill_.x0, fill_.x1, slot_);
-            has_fill_ = false;
+        if (!IsEmpty(a)) WriteSpan(y, a.x0, a.x1, slot_);
+        if (!IsEmpty(b)) WriteSpan(y, b.x0, b.x1, slot_);
+    }
+    void onlyInside(int32_t y, int32_t x_left, int32_t x_right) {
+        const int32_t x0 = std::max(x_left, 0), x1 = std::min(x_right - 1, kLastColumn);
+        writeWithOutline(y, Interval{x0, x1});  // empty when x0 > x1, which Union allows
+    }
+
+private:
+    // The row's last fill interval, possibly empty, with the row's outline intervals that
+    // touch it joined on; then those that do not.
+    void writeWithOutline(int32_t y, Interval fill) {
+        Interval a, b;
+        g_outline.take(y, a, b);
+        // a again when b was joined on: the fill may have reached a only through b.
+        if (Joins(fill, a)) fill = Union(fill, a), a = kNoInterval;
+        if (Joins(fill, b)) {
+            fill = Union(fill, b), b = kNoInterval;
+            if (Joins(fill, a)) fill = Union(fill, a), a = kNoInterval;
         }
+        if (!IsEmpty(fill)) WriteSpan(y, fill.x0, fill.x1, slot_);
         if (!IsEmpty(a)) WriteSpan(y, a.x0, a.x1, slot_);
         if (!IsEmpty(b)) WriteSpan(y, b.x0, b.x1, slot_);
     }
 
-private:
     uint8_t slot_;
     bool has_fill_ = false;
     Interval fill_{0, 0};

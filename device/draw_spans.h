@@ -10,10 +10,11 @@
 // their union shows.
 //
 // Spans are what every shape costs, so they are inline, and made fast without changing a
-// pixel: a span of one or two bytes is a read-modify-write of those bytes in the four
-// planes; a longer one is written in 16-byte blocks, masked at the ends (SSE2, which
-// every x86-64 processor has; elsewhere bytes and a few fixed-size stores between), with
-// each slot's bytes for each plane taken from a table.
+// pixel: a span within 16 bytes is one masked read-modify-write of a 16-byte block in each
+// of the four planes, whatever its length, so that no branch depends on the width; a
+// longer one is written in 16-byte blocks, masked at the ends (SSE2, which every x86-64
+// processor has; elsewhere bytes and a few fixed-size stores between), with each slot's
+// bytes for each plane taken from a table.
 #pragma once
 
 #include <algorithm>
@@ -56,13 +57,13 @@ inline void WriteByte(int offset, uint8_t mask, uint8_t slot) {
 }
 
 #if defined(__SSE2__)
-// Spans of three bytes or more are written in 16-byte blocks: one read-modify-write per
-// plane at each end, with the pixel mask, and plain stores between. Stores are what a
-// span costs, and this makes half as many as end bytes, inner bytes and a memset. An end
-// block may reach past its row, even past the screen when the span is short; bytes
-// outside the span are written back as read, and a block never leaves its 64 KiB plane
-// (38,400 + 16 < 65,536). End blocks that overlap overlap inside the span, where both
-// write the slot's bits, so all reads can come before the writes.
+// Spans are written in 16-byte blocks: one read-modify-write per plane at each end, with
+// the pixel mask, and plain stores between. Stores are what a span costs, and this makes
+// half as many as end bytes, inner bytes and a memset. An end block may reach past its
+// row, even past the screen when the span is short; bytes outside the span are written
+// back as read, and a block never leaves its 64 KiB plane (38,400 + 16 < 65,536). End
+// blocks that overlap overlap inside the span, where both write the slot's bits, so all
+// reads can come before the writes.
 inline constexpr int kBlockBytes = 16;
 inline constexpr int kBlockPixels = kPixelsPerByte * kBlockBytes;
 static_assert(kVisiblePlaneBytes + kBlockBytes < kPlaneWindowBytes);
@@ -129,8 +130,9 @@ inline void WriteOneBlockSpan(int offset, int x0, int x1, uint8_t slot) {
 }
 
 // Columns x0..x1 of the row at `offset`, more than 16 bytes: an end block at each end
-// and what lies between.
-inline void WriteLongBlockSpan(int offset, int x0, int x1, uint8_t slot) {
+// and what lies between. Kept out of line: its registers would otherwise be saved and
+// restored around every short span of the callers.
+[[gnu::noinline]] inline void WriteLongBlockSpan(int offset, int x0, int x1, uint8_t slot) {
     const int first = x0 >> 3, last = x1 >> 3;
     const int tail = last - (kBlockBytes - 1);  // the last block's first byte
     const __m128i head_mask = BlockMask(x0 & 7, kBlockPixels - 1);
@@ -194,9 +196,16 @@ inline void FillRowBytes(uint8_t* bytes, int count, uint8_t value) {
 inline void WriteSpan(int y, int x0, int x1, uint8_t slot) {
     using namespace span_detail;
     const int first = x0 >> 3, last = x1 >> 3;
+    const int offset = y * kBytesPerRow;
+#if defined(__SSE2__)
+    if (last - first >= kBlockBytes) {
+        WriteLongBlockSpan(offset, x0, x1, slot);
+    } else {
+        WriteOneBlockSpan(offset, x0, x1, slot);
+    }
+#else
     const uint8_t first_mask = static_cast<uint8_t>(0xFF >> (x0 & 7));
     const uint8_t last_mask = static_cast<uint8_t>(0xFF << (7 - (x1 & 7)));
-    const int offset = y * kBytesPerRow;
     if (first == last) {  // the runs of most lines
         WriteByte(offset + first, first_mask & last_mask, slot);
         return;
@@ -206,13 +215,6 @@ inline void WriteSpan(int y, int x0, int x1, uint8_t slot) {
         WriteByte(offset + last, last_mask, slot);
         return;
     }
-#if defined(__SSE2__)
-    if (last - first >= kBlockBytes) {
-        WriteLongBlockSpan(offset, x0, x1, slot);
-    } else {
-        WriteOneBlockSpan(offset, x0, x1, slot);
-    }
-#else
     Adapter& a = g_planes;
     uint8_t head[kPlaneCount], tail[kPlaneCount];
     for (int plane = 0; plane < kPlaneCount; ++plane) {

@@ -17,8 +17,10 @@
 // bounds (an offset reaching before the output, a length running past the block or the
 // buffer, a block that ends inside a sequence) stops it, and it returns what it has written.
 //
-// The literal length is taken from each token through SHR4TABLE (entry i holds i >> 4). The
-// result is the number of bytes written, modulo 65,536.
+// The literal length is the token's high nibble, taken by a shift, token >> 4. On the 8088 the
+// fast way was a lookup in SHR4TABLE (entry i holds i >> 4); on today's processors the shift
+// measures at least as fast, so it takes the table's place. The result is the
+// number of bytes written, modulo 65,536.
 //
 // Speed: most sequences of a plane are "fast": a literal run under 15 bytes, far from the ends
 // of both buffers. Their literals move as one 16-byte unit and a short match as 8 + 8 + 2
@@ -29,12 +31,11 @@
 // the capacity and are rewritten by the next sequence, as the spare byte of a pattern fill is;
 // the last sequence is literals, copied exactly. Near the ends of the buffers, and for long
 // literal runs, every length is checked and copied exactly. The loop is bound by the chain
-// from one token to the next (token, its SHR4TABLE entry, the next token's place), so that
-// chain is kept to two loads and one addition.
+// from one token to the next (token, its literal length, the next token's place), so that
+// chain is kept to a load, a shift and one addition.
 #include "engine/lz4_8088.h"
 
 #include <algorithm>
-#include <array>
 #include <cstddef>
 #include <cstring>
 
@@ -61,13 +62,10 @@ constexpr std::ptrdiff_t kFastOutputMargin = std::max(kWideCopy, kLongestFastLit
 constexpr std::size_t kFarMatchSlack = kMatchUnit;
 constexpr std::size_t kNearMatchSlack = kWideCopy;
 
-// Entry i is i >> 4: the literal length nibble of token i.
-constexpr std::array<uint8_t, 256> MakeShr4Table() {
-    std::array<uint8_t, 256> table{};
-    for (std::size_t i = 0; i < table.size(); ++i) table[i] = static_cast<uint8_t>(i >> 4);
-    return table;
-}
-constexpr std::array<uint8_t, 256> SHR4TABLE = MakeShr4Table();
+constexpr unsigned kLiteralLengthShift = 4;  // a token's high nibble is its literal length
+
+// The literal length nibble of a token (what SHR4TABLE held for it).
+std::size_t LiteralLength(unsigned token) { return token >> kLiteralLengthShift; }
 
 uint32_t ReadLe32(const unsigned char* p) {
     return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
@@ -227,10 +225,10 @@ bool FastSequences(const unsigned char*& ip_ref, unsigned char*& op_ref, const B
     bool within_bounds = true;
     while (HasFastMargins(ip, op, b)) {
         const unsigned token = *ip;
-        const std::size_t literals = SHR4TABLE[token];
+        const std::size_t literals = LiteralLength(token);
         if (literals == kLengthContinues) [[unlikely]] break;
         // The next token's place is the token, the offset and the extension byte, known from
-        // the token alone, plus the table's entry, added last: the compiler would otherwise
+        // the token alone, plus the literal length, added last: the compiler would otherwise
         // add the entry first and put a three-term sum (two cycles) on the chain of tokens.
         const bool extended = (token & 0x0F) == kLengthContinues;
         const unsigned char* const literal_start = ip + 1;
@@ -274,7 +272,7 @@ bool FastSequences(const unsigned char*& ip_ref, unsigned char*& op_ref, const B
 // a bound.
 bool CarefulSequence(const unsigned char*& ip, unsigned char*& op, const Bounds& b) {
     const unsigned token = *ip++;
-    std::size_t literals = SHR4TABLE[token];
+    std::size_t literals = LiteralLength(token);
     if (literals == kLengthContinues && !AddLengthExtension(ip, b.iend, literals)) return false;
     if (literals > static_cast<std::size_t>(b.iend - ip) || literals > static_cast<std::size_t>(b.oend - op))
         return false;
