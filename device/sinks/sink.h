@@ -35,6 +35,16 @@ typedef const char* (*HoistmarSinkFailure)();
 inline constexpr const char* kSinkEntryName = "hoistmar_sink";
 inline constexpr const char* kSinkFailureName = "hoistmar_sink_failure";
 
+// A module's two entry points, from its HoistmarSink and the std::string that holds why it
+// could not open (empty while nothing failed). Written once at the end of the module.
+#define HOISTMAR_SINK_MODULE(sink, failure)                                                   \
+    extern "C" __attribute__((visibility("default"))) const HoistmarSink* hoistmar_sink() {  \
+        return &(sink);                                                                       \
+    }                                                                                         \
+    extern "C" __attribute__((visibility("default"))) const char* hoistmar_sink_failure() {  \
+        return (failure).c_str();                                                             \
+    }
+
 // For tests and the export tool: use this sink instead of choosing one at initgraph.
 // Null returns to the normal choice.
 void UseSink(const HoistmarSink* sink);

@@ -205,8 +205,4 @@ constexpr HoistmarSink kTerminalSink = {
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) const HoistmarSink* hoistmar_sink() {
-    return &kTerminalSink;
-}
-
-extern "C" __attribute__((visibility("default"))) const char* hoistmar_sink_failure() { return g_failure.c_str(); }
+HOISTMAR_SINK_MODULE(kTerminalSink, g_failure)

@@ -292,8 +292,4 @@ constexpr HoistmarSink kWindowSink = {
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) const HoistmarSink* hoistmar_sink() {
-    return &kWindowSink;
-}
-
-extern "C" __attribute__((visibility("default"))) const char* hoistmar_sink_failure() { return g_failure.c_str(); }
+HOISTMAR_SINK_MODULE(kWindowSink, g_failure)
