@@ -412,29 +412,29 @@ private:
         if (shape == nullptr) return false;
         std::string name;
         if (!reader_.text(*shape, "shape", &name)) return false;
-        const ShapeSpec* spec = std::find_if(std::begin(kShapes), std::end(kShapes), [&](const ShapeSpec& s) { return s.name == name; });
-        if (spec == std::end(kShapes)) {
+        const ShapeWord* word = std::find_if(std::begin(kShapes), std::end(kShapes), [&](const ShapeWord& s) { return s.name == name; });
+        if (word == std::end(kShapes)) {
             std::string names;
-            for (const ShapeSpec& s : kShapes) names += (names.empty() ? "" : ", ") + std::string(s.name);
+            for (const ShapeWord& s : kShapes) names += (names.empty() ? "" : ", ") + std::string(s.name);
             return reader_.fail(*shape, "\"shape\" is " + Quoted(name) + " (one of: " + names + ")");
         }
         const GeometryFields& fields = *std::find_if(std::begin(kGeometryFields), std::end(kGeometryFields),
-                                                     [&](const GeometryFields& g) { return g.geometry == spec->geometry; });
+                                                     [&](const GeometryFields& g) { return g.geometry == word->geometry; });
         if (!reader_.onlyKnownFields(table, fields.fields, "a " + Quoted(name) + " table")) return false;
-        GraphicsCommand command(spec->shape);
+        GraphicsCommand command(word->shape);
         const toml::node* colour = reader_.require(table, "color", "a " + Quoted(name) + " table");
         if (colour == nullptr || !reader_.colour(*colour, "color", &command.color)) return false;
-        if (!geometry(table, *spec, &command)) return false;
+        if (!geometry(table, *word, &command)) return false;
         return append(table, command);
     }
 
-    bool geometry(const toml::table& table, const ShapeSpec& spec, GraphicsCommand* command) {
-        const std::string what = "a " + Quoted(spec.name) + " table";
+    bool geometry(const toml::table& table, const ShapeWord& word, GraphicsCommand* command) {
+        const std::string what = "a " + Quoted(word.name) + " table";
         const auto fixed_point = [&](std::string_view field, Point2D* out) {
             const toml::node* node = reader_.require(table, field, what);
             return node != nullptr && reader_.point(*node, field, out);
         };
-        switch (spec.geometry) {
+        switch (word.geometry) {
         case Geometry::kCorners:
             return fixed_point("from", &command->points[0]) && fixed_point("to", &command->points[1]);
         case Geometry::kEllipse:
@@ -453,8 +453,8 @@ private:
         }
         const toml::node* node = reader_.require(table, "points", what);
         std::vector<Point2D> vertices;
-        const bool fixed = spec.geometry == Geometry::kVertices;
-        const std::size_t least = fixed ? static_cast<std::size_t>(spec.vertices) : 1;
+        const bool fixed = word.geometry == Geometry::kVertices;
+        const std::size_t least = fixed ? static_cast<std::size_t>(word.vertices) : 1;
         const std::size_t most = fixed ? least : kMaxPointsPerList;
         if (node == nullptr || !reader_.points(*node, least, most, &vertices)) return false;
         if (fixed) {

@@ -58,9 +58,9 @@ std::string_view NameOfValue(std::span<const NamedValue> choices, int16_t value)
     return {};
 }
 
-const ShapeSpec* SpecOf(SHAPE_TYPE shape) {
-    for (const ShapeSpec& spec : kShapes) {
-        if (spec.shape == shape) return &spec;
+const ShapeWord* SpecOf(SHAPE_TYPE shape) {
+    for (const ShapeWord& word : kShapes) {
+        if (word.shape == shape) return &word;
     }
     return nullptr;
 }
@@ -102,14 +102,14 @@ std::string BandsTable(const GraphicsCommand* commands, BandRun run) {
 }
 
 std::string ShapeTable(const GraphicsCommand& command) {
-    const ShapeSpec& spec = *SpecOf(command.shape);
-    std::string text = "\n[[draw]]\nshape = \"" + std::string(spec.name) + "\"\n";
-    switch (spec.geometry) {
+    const ShapeWord& word = *SpecOf(command.shape);
+    std::string text = "\n[[draw]]\nshape = \"" + std::string(word.name) + "\"\n";
+    switch (word.geometry) {
     case Geometry::kCorners:
         text += "from = " + PointText(command.points[0]) + "\nto = " + PointText(command.points[1]) + "\n";
         break;
     case Geometry::kVertices:
-        text += "points = " + PointsText({command.points, static_cast<std::size_t>(spec.vertices)}) + "\n";
+        text += "points = " + PointsText({command.points, static_cast<std::size_t>(word.vertices)}) + "\n";
         break;
     case Geometry::kPointList: {
         std::vector<Point2D> points;

@@ -12,20 +12,20 @@
 
 enum class Geometry {
     kCorners,     // from, to: a rectangle's corners, the far one excluded
-    kVertices,    // points: exactly ShapeSpec::vertices points
+    kVertices,    // points: exactly ShapeWord::vertices points
     kPointList,   // points: 1 to kMaxPointsPerList points
     kEllipse,     // center, radii
     kStar,        // center, size
 };
 
-struct ShapeSpec {
+struct ShapeWord {
     std::string_view name;
     SHAPE_TYPE shape;
     Geometry geometry;
     int vertices;  // for kVertices
 };
 
-inline constexpr ShapeSpec kShapes[] = {
+inline constexpr ShapeWord kShapes[] = {
     {"rectangle", Rectangle, Geometry::kCorners, 0},
     {"triangle", Triangle, Geometry::kVertices, 3},
     {"quad", Quad, Geometry::kVertices, 4},

@@ -1,5 +1,4 @@
-// Where flag files are looked for, after the XDG Base Directory Specification
-// (https://specifications.freedesktop.org/basedir-spec/latest/):
+// Where flag files are looked for, after freedesktop.org's XDG Base Directory rules:
 //
 //   $XDG_DATA_HOME/hoistmar/flags            (unset or empty: $HOME/.local/share)
 //   DIR/hoistmar/flags for each DIR of $XDG_DATA_DIRS, in order
