@@ -4,7 +4,7 @@
 //   DIR/hoistmar/flags for each DIR of $XDG_DATA_DIRS, in order
 //                                            (unset or empty: /usr/local/share:/usr/share)
 //
-// Relative folders are ignored, as the specification asks, and a folder named twice is
+// Relative folders are ignored, as the XDG rules ask, and a folder named twice is
 // read once.
 #pragma once
 
