@@ -1,6 +1,7 @@
 // The options every Debian program answers, whatever else it takes: --help (or -h) prints
 // the usage on standard output and --version prints "PROGRAM VERSION"; both end with status
-// 0. No flag key or alias starts with '-' (catalogue/checks.h), so these shadow no flag.
+// 0. No key or alias, built in or from a file, starts with '-' (flags/flag_rules.h), so
+// these shadow no flag.
 #pragma once
 
 #include <optional>
