@@ -392,6 +392,7 @@ public:
 private:
     bool wellSpelt(const toml::node& node, std::string_view what, const std::string& name) {
         if (name.empty()) return reader_.fail(node, std::string(what) + " is empty");
+        if (name.front() == '-') return reader_.fail(node, std::string(what) + " " + Quoted(name) + " starts with '-', which the command line keeps for options");
         if (!IsWellSpelt(name)) return reader_.fail(node, std::string(what) + " " + Quoted(name) + " may hold only a-z, 0-9, '-' and '/'");
         if (IsKeyword(name)) return reader_.fail(node, std::string(what) + " " + Quoted(name) + " is a command-line keyword");
         return true;

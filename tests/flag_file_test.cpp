@@ -155,6 +155,7 @@ std::vector<BadFile> BadFiles() {
         {"empty key", "key = \"\"\ntitle = \"x\"\n" + kOneBand, "mine.toml:1:7: key is empty"},
         {"key with a space", "key = \"my flag\"\ntitle = \"x\"\n" + kOneBand, "mine.toml:1:7: key \"my flag\" may hold only a-z, 0-9, '-' and '/'"},
         {"key in capitals", "key = \"Mine\"\ntitle = \"x\"\n" + kOneBand, "mine.toml:1:7: key \"Mine\" may hold only "},
+        {"key that starts with '-'", "key = \"-h\"\ntitle = \"x\"\n" + kOneBand, "mine.toml:1:7: key \"-h\" starts with '-', which the command line keeps for options"},
         {"key that is a keyword", "key = \"slideshow\"\ntitle = \"x\"\n" + kOneBand, "mine.toml:1:7: key \"slideshow\" is a command-line keyword"},
         {"alias with a space", kHead + "aliases = [\"a b\"]\n" + kOneBand, "mine.toml:3:12: alias \"a b\" may hold only "},
         {"alias repeating the key", kHead + "aliases = [\"other\", \"mine\"]\n" + kOneBand, "mine.toml:3:21: alias \"mine\" repeats a name of this flag"},
