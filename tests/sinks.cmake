@@ -39,7 +39,7 @@ if(TARGET hoistmar-sink-terminal)
   # Every way out of a show, on a pseudo-terminal (python3).
   if(TARGET hoistmar-shot)
     foreach(case crash_signals stalled_output ignored_signals pasted_input huge_terminal ascii_outside_utf8
-                 echoed_names quiet_fallback)
+                 colours_follow_terminfo echoed_names quiet_fallback)
       add_test(NAME e2e.terminal_exits.${case}
         COMMAND python3 ${HOISTMAR_E2E_DIR}/terminal_exits.py $<TARGET_FILE:hoistmar> $<TARGET_FILE:hoistmar-shot> ${case})
       set_tests_properties(e2e.terminal_exits.${case} PROPERTIES LABELS e2e SKIP_RETURN_CODE 77 TIMEOUT 180)

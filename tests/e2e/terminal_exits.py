@@ -4,11 +4,14 @@
 # the restore's time limit although nobody reads the terminal; a signal ignored when the
 # program started stays ignored; typed input the show did not read is discarded; a terminal
 # that claims 65535 x 65535 cells gets a picture; the symbols are ASCII outside a UTF-8
-# locale; echoed names cannot drive the terminal; library noise stays off it.
+# locale; the colours follow terminfo's count; echoed names cannot drive the terminal;
+# library noise stays off it.
 # Usage: terminal_exits.py HOISTMAR HOISTMAR_SHOT CASE
 import os
+import re
 import resource
 import signal
+import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -125,6 +128,54 @@ def ascii_outside_utf8():
             fail("LC_ALL=%s: the picture %s bytes beyond ASCII" % (locale, "has" if has_unicode else "has no"))
 
 
+def terminfo_colours(term):
+    """The colours terminfo gives TERM, or None when it has no entry for it."""
+    result = subprocess.run(["tput", "-T", term, "colors"], capture_output=True, text=True)
+    return int(result.stdout) if result.returncode == 0 else None
+
+
+def colours_of(picture):
+    if b"48;2;" in picture or b"38;2;" in picture:
+        return "true colour"
+    if b"48;5;" in picture or b"38;5;" in picture:
+        return "256 colours"
+    if re.search(rb"\x1b\[[0-9;]*(?:4[0-7]|10[0-7])[;m]", picture):
+        return "16 colours"
+    return "no colours"
+
+
+def colours_follow_terminfo():
+    cases = (
+        # TERM, COLORTERM
+        ("xterm-color", None),
+        ("ansi", None),
+        ("vt100", None),
+        ("screen", None),
+        ("xterm-256color", None),
+        ("xterm-256color", "truecolor"),
+    )
+    tried = 0
+    for term, colorterm in cases:
+        colours = terminfo_colours(term)
+        if colours is None:
+            continue  # no terminfo entry here to follow
+        tried += 1
+        # Announced true colour is taken; a terminal of 256 colours may also have true
+        # colour by chafa's database; one of fewer gets the 16 ANSI colours.
+        if colorterm is not None:
+            expected = ("true colour",)
+        elif colours >= 256:
+            expected = ("256 colours", "true colour")
+        else:
+            expected = ("16 colours",)
+        picture = picture_bytes(environment(TERM=term, COLORTERM=colorterm))
+        if colours_of(picture) not in expected:
+            fail("TERM=%s COLORTERM=%s (terminfo: %d colours): the picture uses %s, not %s"
+                 % (term, colorterm, colours, colours_of(picture), " or ".join(expected)))
+    if tried < 3:
+        fail("terminfo knows too few of the terminals tried")
+
+
 def echoed_names():
     hostile = "\x1b]0;PWNED\a\x1b[2J\x9b"
     shown = b"\\e]0;PWNED\\a\\e[2J\\xc2\\x9b"
@@ -159,6 +210,6 @@ def quiet_fallback():
 
 
 CASES = {f.__name__: f for f in (crash_signals, stalled_output, ignored_signals, pasted_input, huge_terminal,
-                                 ascii_outside_utf8, echoed_names, quiet_fallback)}
+                                 ascii_outside_utf8, colours_follow_terminfo, echoed_names, quiet_fallback)}
 CASES[CASE]()
 print("PASS")

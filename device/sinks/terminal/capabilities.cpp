@@ -1,10 +1,11 @@
 // Capability detection. An image protocol wins over symbols: kitty's first, then iTerm2's,
 // then sixels. True colour is taken where chafa's database knows the terminal has it or
-// COLORTERM=truecolor or 24bit announces it; else 256 colours where the terminal has
-// them; else the 16 ANSI colours, which every colour terminal has (one without colour
-// shows blocks). The Linux console's font has the half blocks but not the eighths. Block
-// symbols are Unicode, sent as UTF-8: where the locale's character set is another
-// (LC_ALL=C, say) the picture is drawn with ASCII symbols.
+// COLORTERM=truecolor or 24bit announces it; else 256 colours where chafa's database and
+// terminfo's "colors" (terminfo_colours.h) agree the terminal has them; else the 16 ANSI
+// colours, which every colour terminal has (one without colour shows blocks). The Linux
+// console's font has the half blocks but not the eighths. Block symbols are Unicode, sent
+// as UTF-8: where the locale's character set is another (LC_ALL=C, say) the picture is
+// drawn with ASCII symbols.
 #include "device/sinks/terminal/capabilities.h"
 
 #include <langinfo.h>
@@ -14,6 +15,8 @@
 #include <cstring>
 #include <initializer_list>
 #include <string>
+
+#include "device/sinks/terminal/terminfo_colours.h"
 
 extern char** environ;
 
@@ -67,9 +70,15 @@ PictureMode PictureModeOf(ChafaTermInfo* info) {
     return PictureMode::kSymbols;
 }
 
+constexpr int kIndexedColours = 256;
+
+// chafa's database gives 256 colours to many terminals that have fewer (vt100, ansi,
+// xterm-color): terminfo's count decides where it knows the terminal.
 ColourMode ColourModeOf(ChafaTermInfo* info) {
     if (chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_SET_COLOR_FGBG_DIRECT)) return ColourMode::kTrueColour;
-    if (chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_SET_COLOR_FGBG_256)) return ColourMode::kIndexed240;
+    const int terminfo_colours = TerminfoColours();
+    const bool terminfo_allows = terminfo_colours == kTerminalUnknown || terminfo_colours >= kIndexedColours;
+    if (chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_SET_COLOR_FGBG_256) && terminfo_allows) return ColourMode::kIndexed240;
     return ColourMode::kIndexed16;
 }
 
