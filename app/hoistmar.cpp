@@ -36,13 +36,6 @@ int Written(const char* what, int status) {
     return kExitCannotWrite;
 }
 
-bool IsSlideshowKeyword(const char* argument) {
-    for (std::string_view keyword : kSlideshowKeywords) {
-        if (EqualIgnoringAsciiCase(argument, keyword)) return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {

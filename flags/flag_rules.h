@@ -53,11 +53,7 @@ constexpr bool IsWellSpelt(std::string_view name) {
 }
 
 constexpr bool IsKeyword(std::string_view name) {
-    if (EqualIgnoringAsciiCase(name, kListKeyword)) return true;
-    for (std::string_view keyword : kSlideshowKeywords) {
-        if (EqualIgnoringAsciiCase(name, keyword)) return true;
-    }
-    return false;
+    return EqualIgnoringAsciiCase(name, kListKeyword) || IsSlideshowKeyword(name);
 }
 
 constexpr bool FitsOneLine(const char* text) {

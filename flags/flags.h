@@ -63,3 +63,11 @@ constexpr bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
     }
     return true;
 }
+
+// Whether `name` is one of the slideshow's keywords, ASCII case ignored.
+constexpr bool IsSlideshowKeyword(std::string_view name) {
+    for (std::string_view keyword : kSlideshowKeywords) {
+        if (EqualIgnoringAsciiCase(name, keyword)) return true;
+    }
+    return false;
+}

@@ -8,8 +8,7 @@ if(NOT TARGET hoistmar_image)
 endif()
 
 add_library(hoistmar_golden_image STATIC ${CMAKE_CURRENT_SOURCE_DIR}/golden_image.cpp)
-# It reads the pictures back with libpng itself.
-target_link_libraries(hoistmar_golden_image PUBLIC hoistmar_image GTest::gtest PRIVATE PNG::PNG)
+target_link_libraries(hoistmar_golden_image PUBLIC hoistmar_image GTest::gtest)
 target_compile_definitions(hoistmar_golden_image PRIVATE
   HOISTMAR_GOLDEN_DIR="${CMAKE_CURRENT_SOURCE_DIR}/golden"
   HOISTMAR_GOLDEN_OUTPUT_DIR="${CMAKE_CURRENT_BINARY_DIR}/golden_output")

@@ -1,14 +1,8 @@
-// Golden pictures: reading an 8-bit indexed PNG back as palette and indices with libpng,
-// comparing it with the screen as WriteScreenPng writes it, and the diff picture.
-//
-// libpng reports errors by longjmp: the function that calls setjmp holds only plain
-// pointers, and every buffer it fills is owned by its caller.
+// Golden pictures: the screen as WriteScreenPng writes it, read back as palette and indices
+// and compared with the reference, and the diff picture.
 #include "tests/golden_image.h"
 
-#include <png.h>
-
 #include <cerrno>
-#include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,73 +17,6 @@ namespace fs = std::filesystem;
 
 constexpr uint32_t kDiffPalette[] = {0x202020, 0xFF00FF};  // matching, mismatching
 constexpr int kDiffPaletteSize = 2;
-constexpr int kIndexBitDepth = 8;
-
-struct IndexedPng {
-    int width = 0, height = 0;
-    std::vector<uint32_t> palette;  // 0x00RRGGBB
-    std::vector<uint8_t> indices;   // top row first
-};
-
-struct ReadFailure {
-    char message[200];
-};
-
-[[noreturn]] void OnReadError(png_structp png, png_const_charp message) {
-    auto* failure = static_cast<ReadFailure*>(png_get_error_ptr(png));
-    std::snprintf(failure->message, sizeof failure->message, "%s", message);
-    png_longjmp(png, 1);
-}
-
-void OnReadWarning(png_structp /*png*/, png_const_charp /*message*/) {}
-
-// Reads `file` into `picture`; false with `failure` filled in when it is not a
-// non-interlaced 8-bit indexed PNG or libpng gives up.
-bool ReadIndexedStream(std::FILE* file, IndexedPng* picture, ReadFailure* failure) {
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, failure, OnReadError, OnReadWarning);
-    if (png == nullptr) {
-        std::snprintf(failure->message, sizeof failure->message, "out of memory");
-        return false;
-    }
-    png_infop info = png_create_info_struct(png);
-    if (info == nullptr || setjmp(png_jmpbuf(png))) {
-        png_destroy_read_struct(&png, &info, nullptr);
-        return false;
-    }
-    png_init_io(png, file);
-    png_read_info(png, info);
-    png_colorp colours = nullptr;
-    int colour_count = 0;
-    if (png_get_color_type(png, info) != PNG_COLOR_TYPE_PALETTE || png_get_bit_depth(png, info) != kIndexBitDepth ||
-        png_get_interlace_type(png, info) != PNG_INTERLACE_NONE ||
-        png_get_PLTE(png, info, &colours, &colour_count) == 0) {
-        png_error(png, "not a non-interlaced 8-bit indexed PNG");
-    }
-    picture->width = static_cast<int>(png_get_image_width(png, info));
-    picture->height = static_cast<int>(png_get_image_height(png, info));
-    picture->palette.resize(static_cast<size_t>(colour_count));
-    for (int i = 0; i < colour_count; ++i) {
-        picture->palette[i] = static_cast<uint32_t>(colours[i].red) << 16 |
-                              static_cast<uint32_t>(colours[i].green) << 8 | colours[i].blue;
-    }
-    picture->indices.resize(static_cast<size_t>(picture->width) * picture->height);
-    for (int y = 0; y < picture->height; ++y) {
-        png_read_row(png, picture->indices.data() + static_cast<size_t>(y) * picture->width, nullptr);
-    }
-    png_read_end(png, nullptr);
-    png_destroy_read_struct(&png, &info, nullptr);
-    return true;
-}
-
-// Empty on success, else why the file could not be read.
-std::string ReadIndexedPng(const std::string& path, IndexedPng* picture) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) return std::strerror(errno);
-    ReadFailure failure{};
-    const bool read = ReadIndexedStream(file, picture, &failure);
-    std::fclose(file);
-    return read ? std::string() : std::string(failure.message);
-}
 
 bool UpdateRequested() {
     const char* value = std::getenv("HOISTMAR_UPDATE_GOLDEN");
@@ -104,14 +31,14 @@ std::string OutputPath(const std::string& name, const char* kind) {
 
 // What a person sees of pixel i: the colour of its palette entry (an index past the
 // palette has none, and matches no colour).
-uint32_t ColourAt(const IndexedPng& picture, size_t i) {
+uint32_t ColourAt(const IndexedPicture& picture, size_t i) {
     const uint8_t index = picture.indices[i];
     return index < picture.palette.size() ? picture.palette[index] : ~0u;
 }
 
 // One flag a pixel: 1 where the index or the colour shown differs. Both pictures are the
 // same size.
-std::vector<uint8_t> Mismatches(const IndexedPng& actual, const IndexedPng& expected) {
+std::vector<uint8_t> Mismatches(const IndexedPicture& actual, const IndexedPicture& expected) {
     std::vector<uint8_t> mismatch(actual.indices.size());
     for (size_t i = 0; i < mismatch.size(); ++i) {
         mismatch[i] = actual.indices[i] != expected.indices[i] || ColourAt(actual, i) != ColourAt(expected, i);
@@ -120,7 +47,7 @@ std::vector<uint8_t> Mismatches(const IndexedPng& actual, const IndexedPng& expe
 }
 
 // How the palettes differ, as "entries 3 7" or "16 entries, not 12"; empty when they do not.
-std::string PaletteDifference(const IndexedPng& actual, const IndexedPng& expected) {
+std::string PaletteDifference(const IndexedPicture& actual, const IndexedPicture& expected) {
     if (actual.palette.size() != expected.palette.size()) {
         return std::to_string(actual.palette.size()) + " entries, not " + std::to_string(expected.palette.size());
     }
@@ -147,7 +74,7 @@ size_t CountSet(const std::vector<uint8_t>& flags) {
 // The screen, already written to `actual_path` and read back as `actual`, against the
 // reference; a mismatch leaves the actual picture and writes the diff beside it.
 ::testing::AssertionResult CompareWithGolden(const std::string& name, const std::string& golden,
-                                             const IndexedPng& actual, const IndexedPng& expected) {
+                                             const IndexedPicture& actual, const IndexedPicture& expected) {
     const std::string actual_path = OutputPath(name, "actual");
     const std::string diff_path = OutputPath(name, "diff");
     if (actual.width != expected.width || actual.height != expected.height) {
@@ -177,13 +104,13 @@ size_t CountSet(const std::vector<uint8_t>& flags) {
 
     const std::string actual_path = OutputPath(name, "actual");
     const PngStatus written = WriteScreenPng(actual_path, 1);
-    IndexedPng actual;
-    const std::string actual_error = written.ok ? ReadIndexedPng(actual_path, &actual) : written.error;
+    IndexedPicture actual;
+    const std::string actual_error = written.ok ? ReadIndexedPng(actual_path, &actual).error : written.error;
     if (!actual_error.empty()) {
         return ::testing::AssertionFailure() << "cannot write and read back " << actual_path << ": " << actual_error;
     }
-    IndexedPng expected;
-    const std::string golden_error = ReadIndexedPng(golden, &expected);
+    IndexedPicture expected;
+    const std::string golden_error = ReadIndexedPng(golden, &expected).error;
     if (!golden_error.empty()) {
         const std::string candidate = OutputPath(name, "candidate");
         fs::rename(actual_path, candidate);

@@ -19,6 +19,7 @@
 #include <bit>
 #include <cerrno>
 #include <climits>
+#include <csetjmp>
 #include <cstdio>
 #include <cstring>
 
@@ -27,6 +28,7 @@
 namespace {
 
 constexpr mode_t kNewFileMode = 0666;
+constexpr int kIndexBitDepth = 8;  // one byte an index, as the encoder writes
 constexpr int kEndedBySignal = 128;
 constexpr std::array kEndingSignals = {SIGTERM, SIGINT, SIGHUP};
 
@@ -128,6 +130,58 @@ PngStatus EncodeIntoFile(std::FILE* file, const IndexedPicture& picture, int sca
     return status;
 }
 
+struct ReadFailure {
+    char message[200];
+};
+
+[[noreturn]] void OnReadError(png_structp png, png_const_charp message) {
+    auto* failure = static_cast<ReadFailure*>(png_get_error_ptr(png));
+    std::snprintf(failure->message, sizeof failure->message, "%s", message);
+    png_longjmp(png, 1);
+}
+
+void OnReadWarning(png_structp /*png*/, png_const_charp /*message*/) {}
+
+// Reads `file` into `picture`; false with `failure` filled in when it is not a
+// non-interlaced 8-bit indexed PNG or libpng gives up. libpng reports errors by longjmp
+// back to this function, which holds only plain pointers; the buffers are the caller's.
+bool ReadIndexedStream(std::FILE* file, IndexedPicture* picture, ReadFailure* failure) {
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, failure, OnReadError, OnReadWarning);
+    if (png == nullptr) {
+        std::snprintf(failure->message, sizeof failure->message, "out of memory");
+        return false;
+    }
+    png_infop info = png_create_info_struct(png);
+    if (info == nullptr || setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
+    png_init_io(png, file);
+    png_read_info(png, info);
+    png_colorp colours = nullptr;
+    int colour_count = 0;
+    if (png_get_color_type(png, info) != PNG_COLOR_TYPE_PALETTE || png_get_bit_depth(png, info) != kIndexBitDepth ||
+        png_get_interlace_type(png, info) != PNG_INTERLACE_NONE ||
+        png_get_PLTE(png, info, &colours, &colour_count) == 0) {
+        png_error(png, "not a non-interlaced 8-bit indexed PNG");
+    }
+    picture->width = static_cast<int>(png_get_image_width(png, info));
+    picture->height = static_cast<int>(png_get_image_height(png, info));
+    picture->palette.resize(static_cast<size_t>(colour_count));
+    for (int i = 0; i < colour_count; ++i) {
+        picture->palette[i] = static_cast<uint32_t>(colours[i].red) << 16 |
+                              static_cast<uint32_t>(colours[i].green) << 8 | colours[i].blue;
+    }
+    picture->indices.resize(static_cast<size_t>(picture->width) * picture->height);
+    for (int y = 0; y < picture->height; ++y) {
+        png_read_row(png, picture->indices.data() + static_cast<size_t>(y) * picture->width, nullptr);
+    }
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    return true;
+}
+
+
 }  // namespace
 
 PngStatus WritePngFile(const std::string& path, const IndexedPicture& picture, int scale) {
@@ -222,4 +276,13 @@ PngStatus ReadPng(const std::string& path, PngPicture* picture) {
     }
     for (uint32_t& pixel : picture->pixels) pixel &= 0x00FFFFFF;
     return PngStatus{};
+}
+
+PngStatus ReadIndexedPng(const std::string& path, IndexedPicture* picture) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) return FailedWithErrno();
+    ReadFailure failure{};
+    const bool read = ReadIndexedStream(file, picture, &failure);
+    std::fclose(file);
+    return read ? PngStatus{} : Failed(failure.message);
 }

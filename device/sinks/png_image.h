@@ -39,3 +39,7 @@ struct PngPicture {
     std::vector<uint32_t> pixels;
 };
 PngStatus ReadPng(const std::string& path, PngPicture* picture);
+
+// A non-interlaced 8-bit indexed PNG read back as its palette and indices (for tests);
+// any other PNG is refused.
+PngStatus ReadIndexedPng(const std::string& path, IndexedPicture* picture);
