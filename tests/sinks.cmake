@@ -65,7 +65,7 @@ if(TARGET hoistmar-sink-terminal AND TARGET hoistmar-sink-window AND TARGET hois
 endif()
 
 # The terminal sink's pure parts, without a terminal: key decoding, layout, cells, base64,
-# the kitty and iTerm2 images.
-add_executable(terminal_parts_test terminal_keys_test.cpp terminal_output_test.cpp)
+# the kitty and iTerm2 images, the terminal's answers to queries.
+add_executable(terminal_parts_test terminal_keys_test.cpp terminal_output_test.cpp terminal_query_test.cpp)
 target_link_libraries(terminal_parts_test PRIVATE hoistmar_terminal_parts GTest::gtest_main)
 gtest_discover_tests(terminal_parts_test)

@@ -83,6 +83,14 @@ std::vector<KeyCase> KeyCases() {
         {"an unknown numbered key", "\x1b[99~x"sv, {'x'}},
         {"an unknown final", "\x1b[Zx"sv, {'x'}},
         {"a sequence cut short", "\x1b[1;5"sv, {}},
+        {"DA1's answer, come late, is no key", "\x1b[?64;1;2;4;6c"sv, {}},
+        {"XTVERSION's answer is no key", "\x1bP>|XTerm(379)\x1b\\x"sv, {'x'}},
+        {"kitty's answer is no key", "\x1b_Gi=31;OK\x1b\\\x1b[C"sv, {ExtendedKey(kRight)}},
+        {"an OSC answer ended by BEL is no key", "\x1b]11;rgb:0000/0000/0000\ax"sv, {'x'}},
+        {"a string cut short is no key", "\x1bP>|XTe"sv, {}},
+        {"a string cancelled by a sequence", "\x1b_Gi=31\x1b[D"sv, {ExtendedKey(kLeft)}},
+        {"Alt+P", "\x1bP"sv, {'P'}},
+        {"Alt+_", "\x1b_"sv, {'_'}},
         {"an SS3 cut short", "\x1bO"sv, {}},
     };
 }

@@ -6,7 +6,11 @@
 //       17..21 F6..F10, 23 and 24 F11 and F12.
 //   ESC [ [ A..E   the Linux console's F1..F5.
 //   ESC O digits final (SS3): the same finals as CSI, with an optional modifier digit.
-//   ESC ESC, or ESC alone: Escape. ESC with another key (Alt with the key): the key.
+//   ESC P, ESC _, ESC ], ESC ^, ESC X text ST (DCS, APC, OSC, PM, SOS strings, ended by
+//       ESC \ or BEL; an ESC that starts anything else cancels one): no key. They are
+//       terminals' answers to queries, also those that come after the wait for them.
+//   ESC ESC, or ESC alone: Escape. ESC with another key (Alt with the key): the key; ESC
+//       and a string's introducer alone are Alt with that key too.
 //   CR and LF: Enter. DEL: Backspace. NUL (Ctrl+Space, Ctrl+2): 0 then 3, as on the PC.
 //   UTF-8: a Latin-1 character keeps its code; any other character has no PC code and
 //   gives '?'; a stray continuation byte is no key.
@@ -17,12 +21,11 @@
 #include <string>
 
 #include "device/facts.h"
+#include "device/sinks/terminal/sequences.h"
 
 namespace {
 
 constexpr int kNoKey = 0;  // no PC key is 0: extended keys carry kExtendedKeyPrefix
-constexpr char kEscape = '\x1b';
-constexpr char kControlSequence = '[';
 constexpr char kSingleShift3 = 'O';
 constexpr char kLinuxFunctionKey = '[';
 constexpr char kNumberedKeyEnd = '~';
@@ -84,6 +87,7 @@ struct ByteCursor {
         }
         return static_cast<unsigned char>(bytes[position++]);
     }
+    void unread(size_t count) { position -= count; }
 };
 
 template <size_t N>
@@ -138,12 +142,27 @@ int Utf8Key(int lead, ByteCursor& cursor) {
     return code_point <= 0xFF ? code_point : kNotLatin1;
 }
 
+// After ESC and a string's introducer: the string up to ST or BEL is no key.
+int StringKey(int introducer, ByteCursor& cursor) {
+    int byte = cursor.next();
+    if (byte < 0) return introducer;  // nothing follows: Alt with the key
+    for (;; byte = cursor.next()) {
+        if (byte < 0 || byte == kBell) return kNoKey;
+        if (byte != kEscape) continue;
+        const int after = cursor.next();
+        if (after < 0 || after == kStringTerminatorEnd) return kNoKey;
+        cursor.unread(2);  // cancelled: the ESC begins what comes next
+        return kNoKey;
+    }
+}
+
 int KeyStartingWith(int byte, ByteCursor& cursor);
 
 int EscapeKey(ByteCursor& cursor) {
     const int next = cursor.next();
     if (next < 0 || next == kEscape) return kKeyEscape;
-    if (next == kControlSequence) return ControlSequenceKey(cursor);
+    if (next == kControlSequenceIntroducer) return ControlSequenceKey(cursor);
+    if (kStringIntroducers.find(static_cast<char>(next)) != std::string_view::npos) return StringKey(next, cursor);
     if (next == kSingleShift3) return SingleShiftKey(cursor);
     return KeyStartingWith(next, cursor);  // Alt with a key: the key
 }
