@@ -45,6 +45,12 @@ if(TARGET hoistmar-sink-terminal)
       set_tests_properties(e2e.terminal_exits.${case} PROPERTIES LABELS e2e SKIP_RETURN_CODE 77 TIMEOUT 180)
     endforeach()
   endif()
+  # What the terminal is asked and what its answers choose, on a pseudo-terminal (python3).
+  foreach(case answering_terminals environment_decides silent_terminal late_answers forced_modes unknown_mode)
+    add_test(NAME e2e.terminal_detection.${case}
+      COMMAND python3 ${HOISTMAR_E2E_DIR}/terminal_detection.py $<TARGET_FILE:hoistmar> ${case})
+    set_tests_properties(e2e.terminal_detection.${case} PROPERTIES LABELS e2e SKIP_RETURN_CODE 77 TIMEOUT 180)
+  endforeach()
   # The images are compared with hoistmar-shot's pictures of the same flags.
   if(TARGET hoistmar-shot)
     hoistmar_e2e_test(terminal_images terminal_images.sh $<TARGET_FILE:hoistmar>

@@ -5,14 +5,18 @@
 // scale to the picture's cells themselves, as sixels drawn by chafa (canvas.h) elsewhere.
 // Other terminals get Unicode block symbols in true colour, 256 colours or 16 colours,
 // chafa choosing the symbols and their colours and cells.h writing only what changed.
-// Nothing is sent again until the picture or its size on the screen changes.
+// Nothing is sent again until the picture or its size on the screen changes. What the
+// terminal shows is asked of it where the environment leaves a doubt, once the terminal is
+// taken (no echo), so that its answers never reach the screen (capabilities.h).
 //
 // Keys are read a byte at a time and decoded after each (key_decoder.h); a lone ESC is
-// Escape when no byte follows it within 50 ms. The terminal's modes, signals and the
+// Escape when no byte follows it within 50 ms, and answers that come after the wait for
+// them are no keys. The terminal's modes, signals and the
 // restore on every way out are terminal_state.h's.
 #include <chafa.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +30,7 @@
 #include "device/sinks/terminal/layout.h"
 #include "device/sinks/terminal/picture_png.h"
 #include "device/sinks/terminal/sequences.h"
+#include "device/sinks/terminal/terminal_query.h"
 #include "device/sinks/terminal/terminal_state.h"
 
 namespace {
@@ -144,9 +149,25 @@ std::string RestoreSequence() {
     return restore;
 }
 
-void DetectTerminal() {
+// What the environment says the terminal shows, or what HOISTMAR_TERMINAL forces.
+void DetectTerminal(const NamedMode* forced) {
     g_terminal.info = DetectTerminalInfo();
     g_terminal.capabilities = CapabilitiesOf(g_terminal.info);
+    if (forced != nullptr) g_terminal.capabilities = WithForcedMode(g_terminal.capabilities, *forced);
+}
+
+// Where the environment leaves a doubt, the taken terminal is asked, which takes at most
+// the wait for its answers; its mode may change what gives the screen back.
+void AskTerminalWhereInDoubt() {
+    const std::optional<QuerySet> queries = QueriesNeeded(g_terminal.capabilities);
+    if (!queries) return;
+    const TerminalAnswers answers = AskTerminal(TerminalQueries(*queries));
+    g_terminal.capabilities = WithAnswers(g_terminal.capabilities, ModeFromAnswers(answers));
+    ReplaceRestoreSequence(RestoreSequence());
+}
+
+void PrepareDrawing() {
+    if (g_terminal.capabilities.picture_mode == PictureMode::kSixels) AddSixelSequences(g_terminal.info);
     g_terminal.cells = CellScreen(g_terminal.capabilities.colour_mode);
     g_terminal.symbol_map = chafa_symbol_map_new();
     chafa_symbol_map_add_by_tags(g_terminal.symbol_map, g_terminal.capabilities.symbols);
@@ -170,12 +191,19 @@ int OpenTerminal() {
         g_failure = "TERM is unset or dumb, so the terminal cannot place the picture";
         return 1;
     }
-    DetectTerminal();
+    const ModeRequest request = RequestedMode();
+    if (!request.problem.empty()) {
+        g_failure = request.problem;
+        return 1;
+    }
+    DetectTerminal(request.forced);
     if (!TakeTerminal(RestoreSequence())) {
         g_failure = "the terminal's modes cannot be set";
         ReleaseChafa();
         return 1;
     }
+    if (request.forced == nullptr) AskTerminalWhereInDoubt();
+    PrepareDrawing();
     return 0;
 }
 

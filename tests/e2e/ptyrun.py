@@ -1,7 +1,8 @@
 # A pseudo-terminal for the end-to-end tests: runs a program on it as a terminal would
 # (its own session, the pty as controlling terminal and standard streams, a window size),
-# collects every byte it writes, types into it, sends it signals, and reads the terminal's
-# modes and screen state afterwards. Every wait has a deadline and fails the test there.
+# collects every byte it writes, answers the queries it sends as a terminal would, types
+# into it, sends it signals, and reads the terminal's modes and screen state afterwards.
+# Every wait has a deadline and fails the test there.
 import atexit
 import fcntl
 import os
@@ -17,6 +18,13 @@ ENTER_ALTERNATE = b"\x1b[?1049h"
 LEAVE_ALTERNATE = b"\x1b[?1049l"
 HIDE_CURSOR = b"\x1b[?25l"
 SHOW_CURSOR = b"\x1b[?25h"
+
+# The queries a program may send, and what a terminal of the VT100 line answers: primary
+# device attributes (DA1) as a VT100 with advanced video, the rest not at all.
+KITTY_GRAPHICS_QUERY = b"\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\"
+VERSION_QUERY = b"\x1b[>0q"
+ATTRIBUTES_QUERY = b"\x1b[c"
+VT100_ANSWERS = {ATTRIBUTES_QUERY: b"\x1b[?1;2c"}
 
 
 def fail(message):
@@ -42,11 +50,19 @@ def stop_all():
 
 
 class Pty:
-    def __init__(self, argv, env=None, columns=160, rows=48, ignored=(), stderr_to_pty=True):
+    def __init__(self, argv, env=None, columns=160, rows=48, ignored=(), stderr_to_pty=True,
+                 answers=VT100_ANSWERS, answer_after=0.0):
+        """answers: for each query, the bytes the terminal answers, after answer_after
+        seconds; a query not among them is not answered."""
         self.master, self.slave = os.openpty()
         fcntl.ioctl(self.slave, termios.TIOCSWINSZ, struct.pack("HHHH", rows, columns, 0, 0))
         self.output = bytearray()
         self.status = None
+        self.answers = answers
+        self.answer_after = answer_after
+        self.scanned = 0            # how much of the output has been looked at for queries
+        self.answers_due = []       # (when, bytes), in the order to send them
+        self.answered_at = None     # the output's length when an answer was last sent
         environment = dict(os.environ if env is None else env)
         self.pid = os.fork()
         if self.pid == 0:
@@ -73,6 +89,10 @@ class Pty:
             os._exit(127)
 
     def read_available(self):
+        self._read_chunks()
+        self._answer_queries()
+
+    def _read_chunks(self):
         while True:
             try:
                 chunk = os.read(self.master, 65536)
@@ -83,6 +103,29 @@ class Pty:
             if not chunk:
                 return
             self.output += chunk
+
+    def _answer_queries(self):
+        """Answers the queries written since the last look, in the order they were sent."""
+        longest = max((len(query) for query in self.answers), default=0)
+        start = max(0, self.scanned - longest + 1)
+        new_output = bytes(self.output[start:])
+        found = []
+        for query, answer in self.answers.items():
+            at = new_output.find(query)
+            while at >= 0:
+                if start + at + len(query) > self.scanned:
+                    found.append((start + at, answer))
+                at = new_output.find(query, at + 1)
+        self.scanned = len(self.output)
+        for _, answer in sorted(found):
+            self.answers_due.append((time.monotonic() + self.answer_after, answer))
+        now = time.monotonic()
+        while self.answers_due and self.answers_due[0][0] <= now:
+            os.write(self.master, self.answers_due.pop(0)[1])
+            self.answered_at = len(self.output)
+
+    def sent(self, query):
+        return query in self.output
 
     def read_until(self, wanted, what):
         def seen():

@@ -1,21 +1,28 @@
 // Capability detection. An image protocol wins over symbols: kitty's first, then iTerm2's,
-// then sixels. True colour is taken where chafa's database knows the terminal has it or
+// then sixels. The environment settles it where chafa's database names an image protocol,
+// KITTY_WINDOW_ID is set outside a multiplexer (tmux, GNU screen; there it is the outer
+// terminal's), or TERM is the Linux console's, which shows no images and would print the
+// queries; elsewhere the terminal is asked, within 100 ms (terminal_query.h). True colour is taken where chafa's database knows the terminal has it or
 // COLORTERM=truecolor or 24bit announces it; else 256 colours where chafa's database and
 // terminfo's "colors" (terminfo_colours.h) agree the terminal has them; else the 16 ANSI
 // colours, which every colour terminal has (one without colour shows blocks). The Linux
 // console's font has the half blocks but not the eighths. Block symbols are Unicode, sent
 // as UTF-8: where the locale's character set is another (LC_ALL=C, say) the picture is
-// drawn with ASCII symbols.
+// drawn with ASCII symbols. A terminal known by name from its answers may add true colour.
 #include "device/sinks/terminal/capabilities.h"
 
 #include <langinfo.h>
 
+#include <array>
+#include <chrono>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
+#include "device/sinks/terminal/terminal_state.h"
 #include "device/sinks/terminal/terminfo_colours.h"
 
 extern char** environ;
@@ -50,20 +57,52 @@ bool StartsWith(const char* text, const char* prefix) {
     return text != nullptr && std::strncmp(text, prefix, std::strlen(prefix)) == 0;
 }
 
+bool IsSet(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && value[0] != '\0';
+}
+
+constexpr const char* kModeVariable = "HOISTMAR_TERMINAL";
+constexpr const char* kAutomaticMode = "auto";
+
+// The answers may take this long in all; an answer begun by then may take a little longer.
+constexpr std::chrono::milliseconds kAnswerWait{100};
+constexpr std::chrono::milliseconds kRestOfAnswerWait{10};
+constexpr size_t kAnswerBytesLimit = 4096;
+
+// A terminal whose sixels chafa's database describes.
+constexpr const char* kSixelTerminal = "TERM=mlterm";
+constexpr std::array kSixelSequences = {CHAFA_TERM_SEQ_BEGIN_SIXELS, CHAFA_TERM_SEQ_END_SIXELS};
+
+bool InMultiplexer() {
+    return IsSet("TMUX") || IsSet("STY") || StartsWith(std::getenv("TERM"), "tmux") ||
+           StartsWith(std::getenv("TERM"), "screen");
+}
+
+bool OnLinuxConsole() { return StartsWith(std::getenv("TERM"), "linux"); }
+
+// chafa's description of a terminal with these environment variables (NAME=value); the
+// caller unrefs it.
+ChafaTermInfo* DescriptionFor(std::initializer_list<const char*> variables) {
+    std::vector<std::string> copies(variables.begin(), variables.end());
+    std::vector<char*> environment;
+    for (std::string& variable : copies) environment.push_back(variable.data());
+    environment.push_back(nullptr);
+    return chafa_term_db_detect(chafa_term_db_get_default(), environment.data());
+}
+
 // COLORTERM is how terminals announce true colour, also under TERM names that chafa's
 // database files without it (tmux-256color, screen-256color): lend them xterm's sequences.
-void AddTrueColourWhereAnnounced(ChafaTermDb* database, ChafaTermInfo* info) {
+void AddTrueColourWhereAnnounced(ChafaTermInfo* info) {
     if (chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_SET_COLOR_FGBG_DIRECT)) return;
     if (!EnvironmentIs("COLORTERM", {"truecolor", "24bit"})) return;
-    char term[] = "TERM=xterm-256color";
-    char colorterm[] = "COLORTERM=truecolor";
-    char* xterm_environment[] = {term, colorterm, nullptr};
-    ChafaTermInfo* xterm = chafa_term_db_detect(database, xterm_environment);
+    ChafaTermInfo* xterm = DescriptionFor({"TERM=xterm-256color", "COLORTERM=truecolor"});
     chafa_term_info_supplement(info, xterm);
     chafa_term_info_unref(xterm);
 }
 
 PictureMode PictureModeOf(ChafaTermInfo* info) {
+    if (IsSet("KITTY_WINDOW_ID") && !InMultiplexer()) return PictureMode::kKitty;
     if (chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1)) return PictureMode::kKitty;
     if (chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_ITERM2_IMAGE)) return PictureMode::kIterm2;
     if (chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_SIXELS)) return PictureMode::kSixels;
@@ -89,10 +128,21 @@ bool TerminalCanAddressCells() {
     return term != nullptr && term[0] != '\0' && std::strcmp(term, "dumb") != 0;
 }
 
+ModeRequest RequestedMode() {
+    ModeRequest request;
+    const char* value = std::getenv(kModeVariable);
+    if (value == nullptr || value[0] == '\0' || std::strcmp(value, kAutomaticMode) == 0) return request;
+    request.forced = ModeNamed(value);
+    if (request.forced == nullptr) {
+        request.problem = std::string(kModeVariable) + "=" + value + " names no mode (" + ModeNames() + " or " +
+                          kAutomaticMode + ")";
+    }
+    return request;
+}
+
 ChafaTermInfo* DetectTerminalInfo() {
-    ChafaTermDb* database = chafa_term_db_get_default();
-    ChafaTermInfo* info = chafa_term_db_detect(database, environ);
-    AddTrueColourWhereAnnounced(database, info);
+    ChafaTermInfo* info = chafa_term_db_detect(chafa_term_db_get_default(), environ);
+    AddTrueColourWhereAnnounced(info);
     return info;
 }
 
@@ -100,9 +150,54 @@ Capabilities CapabilitiesOf(ChafaTermInfo* info) {
     Capabilities capabilities;
     capabilities.picture_mode = PictureModeOf(info);
     capabilities.colour_mode = ColourModeOf(info);
-    if (StartsWith(std::getenv("TERM"), "linux")) capabilities.symbols = kLinuxConsoleSymbols;
+    if (OnLinuxConsole()) capabilities.symbols = kLinuxConsoleSymbols;
     if (!LocaleIsUtf8()) capabilities.symbols = kAsciiSymbols;
     return capabilities;
+}
+
+Capabilities WithForcedMode(Capabilities capabilities, const NamedMode& mode) {
+    capabilities.picture_mode = mode.picture_mode;
+    if (mode.colour_mode) capabilities.colour_mode = *mode.colour_mode;
+    if (mode.ascii_symbols) capabilities.symbols = kAsciiSymbols;
+    return capabilities;
+}
+
+std::optional<QuerySet> QueriesNeeded(const Capabilities& capabilities) {
+    if (capabilities.picture_mode != PictureMode::kSymbols || OnLinuxConsole()) return std::nullopt;
+    return InMultiplexer() ? QuerySet::kAttributesOnly : QuerySet::kEverything;
+}
+
+TerminalAnswers AskTerminal(std::string_view queries) {
+    using Clock = std::chrono::steady_clock;
+    WriteToTerminal(queries);
+    const Clock::time_point deadline = Clock::now() + kAnswerWait;
+    const Clock::time_point last_deadline = deadline + kRestOfAnswerWait;
+    std::string bytes;
+    TerminalAnswers answers;
+    while (!answers.attributes_answered && bytes.size() < kAnswerBytesLimit) {
+        const Clock::time_point now = Clock::now();
+        if (now >= last_deadline || (now >= deadline && !answers.answer_unfinished)) break;
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>((now < deadline ? deadline : last_deadline) - now);
+        // A signal (a resize) ends the wait for a byte early; the loop waits again.
+        if (ReadInputByteWithin(static_cast<int>(left.count()), &bytes)) answers = ParseTerminalAnswers(bytes);
+    }
+    return answers;
+}
+
+Capabilities WithAnswers(Capabilities capabilities, const AnsweredMode& answered) {
+    capabilities.picture_mode = answered.picture_mode;
+    if (answered.true_colour) capabilities.colour_mode = ColourMode::kTrueColour;
+    return capabilities;
+}
+
+void AddSixelSequences(ChafaTermInfo* info) {
+    if (chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_SIXELS)) return;
+    ChafaTermInfo* sixel_terminal = DescriptionFor({kSixelTerminal});
+    for (ChafaTermSeq sequence : kSixelSequences) {
+        const char* text = chafa_term_info_get_seq(sixel_terminal, sequence);
+        if (text != nullptr) chafa_term_info_set_seq(info, sequence, text, nullptr);
+    }
+    chafa_term_info_unref(sixel_terminal);
 }
 
 bool TerminalScalesImages(PictureMode mode) { return mode == PictureMode::kKitty || mode == PictureMode::kIterm2; }

@@ -1,13 +1,18 @@
-// What the terminal can show, as chafa's terminal database tells it from the environment:
-// an image protocol (kitty's graphics, iTerm2's inline images, sixels) or Unicode symbols,
-// and its colours (true colour, 256 or 16).
+// What the terminal can show: an image protocol (kitty's graphics, iTerm2's inline images,
+// sixels) or Unicode symbols, and its colours (true colour, 256 or 16). chafa's terminal
+// database tells it from the environment; where that leaves a doubt the terminal is asked
+// (terminal_query.h), and HOISTMAR_TERMINAL forces a mode (terminal_modes.h).
 #pragma once
 
 #include <chafa.h>
 
-#include "device/sinks/terminal/cells.h"
+#include <optional>
+#include <string>
+#include <string_view>
 
-enum class PictureMode { kSymbols, kSixels, kKitty, kIterm2 };
+#include "device/sinks/terminal/cells.h"
+#include "device/sinks/terminal/terminal_modes.h"
+#include "device/sinks/terminal/terminal_query.h"
 
 struct Capabilities {
     PictureMode picture_mode = PictureMode::kSymbols;
@@ -18,10 +23,29 @@ struct Capabilities {
 // Whether TERM names a terminal that can place the cursor: set, and not "dumb".
 bool TerminalCanAddressCells();
 
+// HOISTMAR_TERMINAL: the mode it forces; none when it is unset, empty or "auto". A value
+// that names no mode gives the problem in one line.
+struct ModeRequest {
+    const NamedMode* forced = nullptr;
+    std::string problem;
+};
+ModeRequest RequestedMode();
+
 // chafa's description of this terminal; the caller unrefs it.
 ChafaTermInfo* DetectTerminalInfo();
 
 Capabilities CapabilitiesOf(ChafaTermInfo* info);
+Capabilities WithForcedMode(Capabilities capabilities, const NamedMode& mode);
+
+// What to ask the terminal, or none when the environment already says what it shows.
+std::optional<QuerySet> QueriesNeeded(const Capabilities& capabilities);
+// Sends the queries to the taken terminal and reads its answers, for at most 100 ms.
+TerminalAnswers AskTerminal(std::string_view queries);
+Capabilities WithAnswers(Capabilities capabilities, const AnsweredMode& answered);
+
+// chafa draws sixels with the sequences of its description of the terminal: where the
+// database did not give them, they are lent from a sixel terminal's.
+void AddSixelSequences(ChafaTermInfo* info);
 
 // kitty's and iTerm2's images are scaled by the terminal to a given number of cells;
 // sixels are drawn by chafa pixel for pixel, symbols cell for cell.

@@ -28,7 +28,7 @@ const NamedMode* ModeNamed(std::string_view name) {
 std::string ModeNames() {
     std::string names;
     for (size_t i = 0; i < kNamedModes.size(); ++i) {
-        if (i > 0) names += i + 1 == kNamedModes.size() ? " or " : ", ";
+        if (i > 0) names += ", ";
         names += kNamedModes[i].name;
     }
     return names;

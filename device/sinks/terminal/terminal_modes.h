@@ -20,5 +20,5 @@ struct NamedMode {
 
 // The mode a name forces; null when the name is none of them.
 const NamedMode* ModeNamed(std::string_view name);
-// Every name, for a message: "kitty, iterm2, ... or ascii".
+// Every name, for a message: "kitty, iterm2, ..., ascii".
 std::string ModeNames();

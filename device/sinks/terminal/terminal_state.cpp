@@ -211,8 +211,7 @@ bool TakeTerminal(std::string_view restore) {
     if (restore.size() > sizeof g_restore_sequence) return false;
     if (tcgetattr(kTerminalInput, &g_saved_termios) != 0) return false;
     if (pipe2(g_wake_pipe, O_CLOEXEC | O_NONBLOCK) != 0) return false;
-    std::memcpy(g_restore_sequence, restore.data(), restore.size());
-    g_restore_length = restore.size();
+    ReplaceRestoreSequence(restore);
 
     static bool restore_at_exit_registered = false;
     if (!restore_at_exit_registered) restore_at_exit_registered = std::atexit(RestoreTerminal) == 0;
@@ -220,6 +219,18 @@ bool TakeTerminal(std::string_view restore) {
     g_terminal_taken = 1;
     InstallSignalHandlers();
     EnterPictureModes();
+    return true;
+}
+
+bool ReplaceRestoreSequence(std::string_view restore) {
+    if (restore.size() > sizeof g_restore_sequence) return false;
+    // The handlers read the sequence: none may run while it is half replaced.
+    sigset_t all, previous;
+    sigfillset(&all);
+    sigprocmask(SIG_BLOCK, &all, &previous);
+    std::memcpy(g_restore_sequence, restore.data(), restore.size());
+    g_restore_length = restore.size();
+    sigprocmask(SIG_SETMASK, &previous, nullptr);
     return true;
 }
 

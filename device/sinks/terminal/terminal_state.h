@@ -23,6 +23,9 @@ bool OnTerminal();
 // Takes the terminal. `restore` is what gives its screen back (at most 64 bytes); false,
 // with nothing changed, when the terminal cannot be taken.
 bool TakeTerminal(std::string_view restore);
+// Replaces what gives the screen back, once the picture's mode is known; false, with the
+// old one kept, when it is longer than 64 bytes.
+bool ReplaceRestoreSequence(std::string_view restore);
 // After a stop: the shell has had the terminal, its modes, its screen and cursor.
 void RetakeTerminal();
 // Gives the terminal back and removes the signal handlers.
