@@ -111,7 +111,8 @@ TEST(TerminalAnswers, TheAnswersChooseTheMode) {
         {"kitty known by name", "\x1bP>|kitty(0.26.5)\x1b\\\x1b[?62;c"sv, PictureMode::kKitty, true},
         {"iTerm2 known by name, over its sixels", "\x1bP>|iTerm2 3.5.0\x1b\\\x1b[?62;4c"sv, PictureMode::kIterm2, true},
         {"WezTerm, in another letter case", "\x1bP>|WezTerm 20230712\x1b\\\x1b[?65;4c"sv, PictureMode::kSixels, true},
-        {"a name that only starts like a known one", "\x1bP>|xtermish 1\x1b\\\x1b[?62c"sv, PictureMode::kSymbols, false},
+        {"a name that only starts like a known one", "\x1bP>|xtermish 1\x1b\\\x1b[?62c"sv, PictureMode::kSymbols,
+         false},
         {"tmux's own name", "\x1bP>|tmux 3.3a\x1b\\\x1b[?1;2c"sv, PictureMode::kSymbols, false},
     };
     for (const ModeCase& c : cases) {

@@ -11,8 +11,8 @@
 //
 // Keys are read a byte at a time and decoded after each (key_decoder.h); a lone ESC is
 // Escape when no byte follows it within 50 ms, and answers that come after the wait for
-// them are no keys. The terminal's modes, signals and the
-// restore on every way out are terminal_state.h's.
+// them are no keys. The terminal's modes, signals and the restore on every way out are
+// terminal_state.h's.
 #include <chafa.h>
 
 #include <cstring>

@@ -2,13 +2,15 @@
 // then sixels. The environment settles it where chafa's database names an image protocol,
 // KITTY_WINDOW_ID is set outside a multiplexer (tmux, GNU screen; there it is the outer
 // terminal's), or TERM is the Linux console's, which shows no images and would print the
-// queries; elsewhere the terminal is asked, within 100 ms (terminal_query.h). True colour is taken where chafa's database knows the terminal has it or
-// COLORTERM=truecolor or 24bit announces it; else 256 colours where chafa's database and
-// terminfo's "colors" (terminfo_colours.h) agree the terminal has them; else the 16 ANSI
-// colours, which every colour terminal has (one without colour shows blocks). The Linux
-// console's font has the half blocks but not the eighths. Block symbols are Unicode, sent
-// as UTF-8: where the locale's character set is another (LC_ALL=C, say) the picture is
-// drawn with ASCII symbols. A terminal known by name from its answers may add true colour.
+// queries; elsewhere the terminal is asked, within 100 ms (terminal_query.h).
+//
+// True colour is taken where chafa's database knows the terminal has it, COLORTERM=truecolor
+// or 24bit announces it, or the terminal's answers name one known to have it; else 256
+// colours where chafa's database and terminfo's "colors" (terminfo_colours.h) agree the
+// terminal has them; else the 16 ANSI colours, which every colour terminal has (one without
+// colour shows blocks). The Linux console's font has the half blocks but not the eighths.
+// Block symbols are Unicode, sent as UTF-8: where the locale's character set is another
+// (LC_ALL=C, say) the picture is drawn with ASCII symbols.
 #include "device/sinks/terminal/capabilities.h"
 
 #include <langinfo.h>
@@ -177,7 +179,8 @@ TerminalAnswers AskTerminal(std::string_view queries) {
     while (!answers.attributes_answered && bytes.size() < kAnswerBytesLimit) {
         const Clock::time_point now = Clock::now();
         if (now >= last_deadline || (now >= deadline && !answers.answer_unfinished)) break;
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>((now < deadline ? deadline : last_deadline) - now);
+        const Clock::time_point until = now < deadline ? deadline : last_deadline;
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - now);
         // A signal (a resize) ends the wait for a byte early; the loop waits again.
         if (ReadInputByteWithin(static_cast<int>(left.count()), &bytes)) answers = ParseTerminalAnswers(bytes);
     }

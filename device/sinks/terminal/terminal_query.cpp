@@ -166,7 +166,8 @@ AnsweredMode ModeFromAnswers(const TerminalAnswers& answers) {
                                       [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
         if (!named) continue;
         mode.true_colour = terminal.true_colour;
-        if (terminal.picture_mode && mode.picture_mode != PictureMode::kKitty) mode.picture_mode = *terminal.picture_mode;
+        const bool kitty_answered = mode.picture_mode == PictureMode::kKitty;
+        if (terminal.picture_mode && !kitty_answered) mode.picture_mode = *terminal.picture_mode;
     }
     return mode;
 }
