@@ -40,6 +40,17 @@ def eventually(condition, what):
         time.sleep(0.02)
 
 
+def changed(env, **changes):
+    """A copy of env with each of changes set, or removed where it is None."""
+    env = dict(env)
+    for name, value in changes.items():
+        if value is None:
+            env.pop(name, None)
+        else:
+            env[name] = value
+    return env
+
+
 STARTED = []
 
 
@@ -204,6 +215,14 @@ class Pty:
     def pending_input(self):
         """How many typed bytes wait in the terminal, unread."""
         return struct.unpack("i", fcntl.ioctl(self.slave, termios.FIONREAD, b"\0\0\0\0"))[0]
+
+    def end_with_a_key(self, case):
+        """Types a key, which must end the program with status 0 and the terminal given back."""
+        self.type(b" ")
+        status = self.wait("%s: a key did not end the show" % case)
+        if status != 0:
+            fail("%s: a key ended the show with status %d" % (case, status))
+        self.check_given_back(case)
 
     def check_given_back(self, case):
         if not self.screen_given_back():

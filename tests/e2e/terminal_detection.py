@@ -12,7 +12,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from ptyrun import (ATTRIBUTES_QUERY, ENTER_ALTERNATE, KITTY_GRAPHICS_QUERY, VERSION_QUERY,  # noqa: E402
-                    Pty, eventually, fail)
+                    Pty, changed, eventually, fail)
 
 HOISTMAR, CASE = sys.argv[1:3]
 
@@ -39,13 +39,7 @@ SGR = rb"\x1b\[([0-9;]*)m"
 
 
 def environment(**changes):
-    env = dict(BASE_ENVIRONMENT)
-    for name, value in changes.items():
-        if value is None:
-            env.pop(name, None)
-        else:
-            env[name] = value
-    return env
+    return changed(BASE_ENVIRONMENT, **changes)
 
 
 def colours_of(picture):
@@ -79,11 +73,7 @@ def first_picture(env, answers, **options):
 
 
 def ended_by_key(pty, case):
-    pty.type(b" ")
-    status = pty.wait("%s: a key did not end the show" % case)
-    if status != 0:
-        fail("%s: a key ended the show with status %d" % (case, status))
-    pty.check_given_back(case)
+    pty.end_with_a_key(case)
     if pty.pending_input() != 0:
         fail("%s: %d bytes were left for the shell" % (case, pty.pending_input()))
 

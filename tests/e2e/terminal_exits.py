@@ -15,7 +15,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from ptyrun import Pty, eventually, fail  # noqa: E402
+from ptyrun import Pty, changed, eventually, fail  # noqa: E402
 
 HOISTMAR, HOISTMAR_SHOT, CASE = sys.argv[1:4]
 
@@ -26,25 +26,11 @@ BASE_ENVIRONMENT.update(TERM="xterm-256color", COLORTERM="truecolor", LC_ALL="C.
 
 
 def environment(**changes):
-    env = dict(BASE_ENVIRONMENT)
-    for name, value in changes.items():
-        if value is None:
-            env.pop(name, None)
-        else:
-            env[name] = value
-    return env
+    return changed(BASE_ENVIRONMENT, **changes)
 
 
 def show(env=None, **options):
     return Pty([HOISTMAR, "trans"], env=env or BASE_ENVIRONMENT, **options)
-
-
-def ended_by_key(pty, case):
-    pty.type(b" ")
-    status = pty.wait("%s: a key did not end the show" % case)
-    if status != 0:
-        fail("%s: a key ended the show with status %d" % (case, status))
-    pty.check_given_back(case)
 
 
 def crash_signals():
@@ -79,7 +65,7 @@ def ignored_signals():
         pty = show(ignored=(number,))
         pty.showing()
         pty.kill(number)
-        ended_by_key(pty, "%s ignored at the start" % name)
+        pty.end_with_a_key("%s ignored at the start" % name)
 
 
 def pasted_input():
@@ -102,7 +88,7 @@ def pasted_input():
 def huge_terminal():
     pty = show(columns=65535, rows=65535)
     pty.showing()
-    ended_by_key(pty, "65535 x 65535 cells")
+    pty.end_with_a_key("65535 x 65535 cells")
 
 
 def picture_bytes(env):
@@ -110,7 +96,7 @@ def picture_bytes(env):
     pty.showing()
     start = bytes(pty.output).rfind(b"\x1b[2J")
     picture = bytes(pty.output[start:])
-    ended_by_key(pty, "LC_ALL=%s" % env.get("LC_ALL"))
+    pty.end_with_a_key("LC_ALL=%s" % env.get("LC_ALL"))
     return picture
 
 
@@ -206,7 +192,7 @@ def quiet_fallback():
         shown = bytes(pty.output[:bytes(pty.output).find(b"\x1b[?1049h")])
         if shown.strip():
             fail("%s: printed over the terminal before the picture: %r" % (case, shown))
-        ended_by_key(pty, str(case))
+        pty.end_with_a_key(str(case))
 
 
 CASES = {f.__name__: f for f in (crash_signals, stalled_output, ignored_signals, pasted_input, huge_terminal,
