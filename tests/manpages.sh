@@ -1,8 +1,9 @@
 #!/bin/bash
 # The manual pages name every word the programs accept: hoistmar(6) every flag key and
-# alias, keyword and option; hoistmar-shot(6) every option of its usage line, --help, -h,
-# --version and "all". The pages are read as man shows them (rendered wide, so that no
-# word is broken over two lines), and a word counts only whole.
+# alias, keyword and option, and every mode HOISTMAR_TERMINAL names; hoistmar-shot(6) every
+# option of its usage line, --help, -h, --version and "all". The pages are read as man
+# shows them (rendered wide, so that no word is broken over two lines), and a word counts
+# only whole.
 # Usage: manpages.sh MAN_DIR HOISTMAR_WORDS HOISTMAR_SHOT
 set -u
 readonly MAN_DIR=$1 WORDS=$2 SHOT=$3
@@ -23,7 +24,7 @@ check_page() {
     done
 }
 
-program_words=$("$WORDS" names && "$WORDS" keywords && "$WORDS" options) || exit 1
+program_words=$("$WORDS" names && "$WORDS" keywords && "$WORDS" options && "$WORDS" terminal-modes) || exit 1
 check_page hoistmar.6 $program_words
 shot_words=$("$SHOT" --help | grep -o -E -- '--[a-z-]+' && "$WORDS" options && "$WORDS" shot-keywords) || exit 1
 check_page hoistmar-shot.6 $shot_words

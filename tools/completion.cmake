@@ -3,7 +3,7 @@
 # Installed where each shell looks: bash-completion's completionsdir, zsh's
 # vendor-completions and fish's vendor_completions.d, all under the data folder.
 add_executable(hoistmar-words ${CMAKE_CURRENT_SOURCE_DIR}/hoistmar_words.cpp)
-target_link_libraries(hoistmar-words PRIVATE hoistmar_app)
+target_link_libraries(hoistmar-words PRIVATE hoistmar_app hoistmar_terminal_parts)
 
 if(TARGET hoistmar-shot)
   set(completion_dir ${CMAKE_BINARY_DIR}/completion)

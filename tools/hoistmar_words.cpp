@@ -8,6 +8,7 @@
 //   hoistmar-words keywords        hoistmar's keywords: list and the slideshow's
 //   hoistmar-words options         the options both programs answer: --help, -h, --version
 //   hoistmar-words shot-keywords   hoistmar-shot's name for the whole catalogue
+//   hoistmar-words terminal-modes  the modes HOISTMAR_TERMINAL names
 //
 // Exit status: 0, or 2 with a usage line for anything else.
 #include <cstdio>
@@ -17,6 +18,7 @@
 #include "app/export.h"
 #include "app/standard_options.h"
 #include "catalogue/catalogue.h"
+#include "device/sinks/terminal/terminal_modes.h"
 #include "flags/flags.h"
 
 namespace {
@@ -59,6 +61,10 @@ void PrintOptions() {
 
 void PrintShotKeywords() { Print(kAllKeyword); }
 
+void PrintTerminalModes() {
+    for (const NamedMode& mode : NamedModes()) Print(mode.name);
+}
+
 struct List {
     const char* name;
     void (*print)();
@@ -66,7 +72,7 @@ struct List {
 
 constexpr List kLists[] = {
     {"names", PrintNames},       {"flags", PrintFlags},   {"keywords", PrintKeywords},
-    {"options", PrintOptions},   {"shot-keywords", PrintShotKeywords},
+    {"options", PrintOptions},   {"shot-keywords", PrintShotKeywords}, {"terminal-modes", PrintTerminalModes},
 };
 
 }  // namespace
@@ -80,6 +86,6 @@ int main(int argc, char** argv) {
             }
         }
     }
-    std::fputs("usage: hoistmar-words names|flags|keywords|options|shot-keywords\n", stderr);
+    std::fputs("usage: hoistmar-words names|flags|keywords|options|shot-keywords|terminal-modes\n", stderr);
     return 2;
 }

@@ -18,6 +18,8 @@ constexpr std::array kNamedModes = {
 
 }  // namespace
 
+std::span<const NamedMode> NamedModes() { return kNamedModes; }
+
 const NamedMode* ModeNamed(std::string_view name) {
     for (const NamedMode& mode : kNamedModes) {
         if (mode.name == name) return &mode;

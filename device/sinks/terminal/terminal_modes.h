@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,8 @@ struct NamedMode {
     bool ascii_symbols;
 };
 
+// Every named mode, in the order the manual lists them.
+std::span<const NamedMode> NamedModes();
 // The mode a name forces; null when the name is none of them.
 const NamedMode* ModeNamed(std::string_view name);
 // Every name, for a message: "kitty, iterm2, ..., ascii".
