@@ -99,6 +99,8 @@ def answering_terminals():
     for case, answers, changes, expected in cases:
         pty = check_kind(case, environment(**changes), answers, expected)
         out = bytes(pty.output)
+        if not pty.sent(ATTRIBUTES_QUERY):
+            fail("%s: the terminal was not asked" % case)
         if out.find(ATTRIBUTES_QUERY) < out.find(ENTER_ALTERNATE):
             fail("%s: the terminal was asked before it was taken" % case)
 
