@@ -25,6 +25,9 @@ endforeach()
 
 hoistmar_e2e_test(modules modules.sh $<TARGET_FILE:hoistmar> ${HOISTMAR_BUILT_SINK_MODULES})
 hoistmar_e2e_test(choice choice.sh $<TARGET_FILE:hoistmar> ${HOISTMAR_BUILT_SINKS})
+if(TARGET hoistmar-sink-terminal)
+  hoistmar_e2e_test(one_runtime one_runtime.sh $<TARGET_FILE:hoistmar> ${HOISTMAR_BUILT_SINK_MODULES})
+endif()
 
 if(TARGET hoistmar-sink-window)
   hoistmar_e2e_test(window window.sh $<TARGET_FILE:hoistmar>)
