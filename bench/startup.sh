@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # How fast `hoistmar list` starts, as a ratio to /bin/true measured in the same run
 # (hyperfine, from Debian's hyperfine package; `list` ends with status 2, which is ignored).
-# The goal is a ratio within 1.5: the program links no graphics library and loads its
-# display modules only when a flag is shown.
+# The goal is a ratio within 1.5: the program links no graphics library, loads its
+# display modules only when a flag is shown, and carries its C++ runtime inside instead of
+# mapping libstdc++.so.6.
 # Usage: bench/startup.sh [HOISTMAR]   (default build/hoistmar)
 set -euo pipefail
 readonly HOISTMAR=${1:-build/hoistmar}

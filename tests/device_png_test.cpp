@@ -60,7 +60,7 @@ void ReadHeader(const std::string& path, int* colour_type, int* bit_depth, int* 
     std::fclose(f);
 }
 
-TEST_F(PngTest, ScreenIsWrittenAsEightBitIndexedAndReadsBackExactly) {
+TEST_F(PngTest, ScreenIsWrittenAsFourBitIndexedAndReadsBackExactly) {
     for (int slot = 0; slot < kSlotCount; ++slot) {
         setfillstyle(SOLID_FILL, slot);
         bar(slot * 40, 0, slot * 40 + 39, kScreenRows - 1);
@@ -73,7 +73,7 @@ TEST_F(PngTest, ScreenIsWrittenAsEightBitIndexedAndReadsBackExactly) {
     int colour_type = 0, bit_depth = 0, entries = 0;
     ReadHeader(path, &colour_type, &bit_depth, &entries);
     EXPECT_EQ(colour_type, PNG_COLOR_TYPE_PALETTE);
-    EXPECT_EQ(bit_depth, 8);
+    EXPECT_EQ(bit_depth, 4);
     EXPECT_EQ(entries, kSlotCount);
 
     PngPicture picture;
@@ -84,6 +84,44 @@ TEST_F(PngTest, ScreenIsWrittenAsEightBitIndexedAndReadsBackExactly) {
     PresentXRGB(expected.data());
     EXPECT_EQ(picture.pixels, expected);
     EXPECT_EQ(picture.pixels[6 * 40], 0x0479F3u);  // 1 -> 0x04, 30 -> 0x79, 60 -> 0xF3
+}
+
+// An odd width and odd scales put a pixel's copies in both halves of a byte; 17 colours
+// need a byte an index.
+TEST_F(PngTest, IndicesPackAtTheirBitDepthAndReadBackAtEveryScale) {
+    constexpr int kWidth = 5, kHeight = 2;
+    const std::vector<uint8_t> indices = {0, 15, 7, 8, 1, 9, 2, 14, 3, 15};
+    struct Case {
+        size_t colours;
+        int bit_depth;
+    } cases[] = {{2, 4}, {16, 4}, {17, 8}, {kPngPaletteLimit, 8}};
+    for (const Case& c : cases) {
+        std::vector<uint32_t> palette(c.colours);
+        for (size_t i = 0; i < palette.size(); ++i) palette[i] = static_cast<uint32_t>(i * 0x010203) & 0xFFFFFF;
+        std::vector<uint8_t> picture_indices = indices;
+        for (uint8_t& index : picture_indices) index = static_cast<uint8_t>(index % c.colours);
+        const IndexedPicture picture{kWidth, kHeight, picture_indices, palette};
+        for (int scale : {1, 2, 3, kMaximumPngScale}) {
+            SCOPED_TRACE(std::to_string(c.colours) + " colours at scale " + std::to_string(scale));
+            const std::string path = pathOf("packed.png");
+            ASSERT_TRUE(WritePngFile(path, picture, scale).ok);
+            int colour_type = 0, bit_depth = 0, entries = 0;
+            ReadHeader(path, &colour_type, &bit_depth, &entries);
+            EXPECT_EQ(bit_depth, c.bit_depth);
+            IndexedPicture read;
+            ASSERT_TRUE(ReadIndexedPng(path, &read).ok);
+            ASSERT_EQ(read.width, kWidth * scale);
+            ASSERT_EQ(read.height, kHeight * scale);
+            EXPECT_EQ(read.palette, palette);
+            for (int y = 0; y < read.height; ++y) {
+                for (int x = 0; x < read.width; ++x) {
+                    ASSERT_EQ(read.indices[static_cast<size_t>(y) * read.width + x],
+                              picture_indices[(y / scale) * kWidth + x / scale])
+                        << x << "," << y;
+                }
+            }
+        }
+    }
 }
 
 TEST_F(PngTest, ScaleRepeatsEveryPixelNTimesEachWay) {
@@ -104,7 +142,7 @@ TEST_F(PngTest, ScaleRepeatsEveryPixelNTimesEachWay) {
 }
 
 // The filter type byte that starts each row of a PNG's image data, after inflating it.
-std::vector<uint8_t> RowFilters(const std::vector<uint8_t>& png, int width, int height) {
+std::vector<uint8_t> RowFilters(const std::vector<uint8_t>& png, int width, int height, int bit_depth) {
     constexpr size_t kSignature = 8;
     std::vector<uint8_t> compressed;
     for (size_t at = kSignature; at + 8 <= png.size();) {
@@ -114,7 +152,7 @@ std::vector<uint8_t> RowFilters(const std::vector<uint8_t>& png, int width, int 
         }
         at += 12 + length;  // length, type, data, CRC
     }
-    const size_t row_bytes = static_cast<size_t>(width) + 1;
+    const size_t row_bytes = (static_cast<size_t>(width) * bit_depth + 7) / 8 + 1;
     std::vector<uint8_t> raw(row_bytes * height);
     uLongf raw_size = raw.size();
     EXPECT_EQ(uncompress(raw.data(), &raw_size, compressed.data(), compressed.size()), Z_OK);
@@ -134,7 +172,9 @@ TEST_F(PngTest, RepeatedRowsOfAScaledPictureUseTheUpFilter) {
         out->insert(out->end(), data, data + size);
         return true;
     }, &bytes).ok);
-    const std::vector<uint8_t> filters = RowFilters(bytes, picture.width * kScale, picture.height * kScale);
+    constexpr int kTwoColoursBitDepth = 4;
+    const std::vector<uint8_t> filters =
+        RowFilters(bytes, picture.width * kScale, picture.height * kScale, kTwoColoursBitDepth);
     for (int y = 0; y < picture.height * kScale; ++y) {
         if (y % kScale == 0) {
             EXPECT_TRUE(filters[y] == kNone || filters[y] == kUp) << "first copy of row " << y / kScale;

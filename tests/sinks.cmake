@@ -3,7 +3,8 @@
 # (status 77) with a message naming them.
 set(HOISTMAR_E2E_DIR ${CMAKE_CURRENT_SOURCE_DIR}/e2e)
 
-# Reads keys through a sink module and logs their codes, for keys.sh.
+# Reads keys through a sink module and logs their codes, for keys.sh. It links the shared
+# libstdc++, which the modules then bind to.
 add_executable(hoistmar-key-echo e2e/key_echo.cpp)
 target_include_directories(hoistmar-key-echo PRIVATE ${PROJECT_SOURCE_DIR})
 target_link_libraries(hoistmar-key-echo PRIVATE ${CMAKE_DL_LIBS})
@@ -25,6 +26,9 @@ endforeach()
 
 hoistmar_e2e_test(modules modules.sh $<TARGET_FILE:hoistmar> ${HOISTMAR_BUILT_SINK_MODULES})
 hoistmar_e2e_test(choice choice.sh $<TARGET_FILE:hoistmar> ${HOISTMAR_BUILT_SINKS})
+if(TARGET hoistmar-sink-terminal)
+  hoistmar_e2e_test(one_runtime one_runtime.sh $<TARGET_FILE:hoistmar> ${HOISTMAR_BUILT_SINK_MODULES})
+endif()
 
 if(TARGET hoistmar-sink-window)
   hoistmar_e2e_test(window window.sh $<TARGET_FILE:hoistmar>)

@@ -1,7 +1,8 @@
-// The PNG encoder: IHDR colour type 3, bit depth 8 (one byte an index, whatever the
-// palette's size), no interlace; PLTE with the picture's colours; each row enlarged by
-// repeating every pixel `scale` times, and written `scale` times, the repeats with the Up
-// filter (UseScaledRowFilters).
+// The PNG encoder: IHDR colour type 3, bit depth 4 for a palette of at most 16 colours
+// (two indices a byte, the left one in the high nibble) and 8 for a longer one, no
+// interlace; PLTE with the picture's colours; each row enlarged by repeating every pixel
+// `scale` times, and written `scale` times, the repeats with the Up filter
+// (UseScaledRowFilters).
 //
 // libpng reports errors by longjmp: the function that calls setjmp holds only plain
 // pointers, and every buffer it uses belongs to its caller. The write function's failure
@@ -13,11 +14,11 @@
 
 #include <csetjmp>
 #include <cstdio>
+#include <cstring>
 #include <new>
 
 namespace {
 
-constexpr int kBitDepth = 8;
 constexpr char kInvalidPicture[] = "invalid picture";
 constexpr char kWriteFailed[] = "write failed";
 constexpr char kOutOfMemory[] = "out of memory";
@@ -68,6 +69,47 @@ void UseScaledRowFilters(png_structp png) {
     png_set_compression_strategy(png, Z_RLE);
 }
 
+// The adapter's 16 colours fit 4 bits an index, which halves the rows deflate reads and
+// the bytes it writes for them.
+constexpr size_t kFourBitColours = 16;
+constexpr int kFourBits = 4;
+constexpr int kEightBits = 8;
+constexpr uint8_t kLowNibble = 0x0F;
+constexpr uint8_t kBothNibbles = 0x11;  // an index times this fills both halves of a byte
+
+int BitDepthFor(const IndexedPicture& picture) {
+    return picture.palette.size() <= kFourBitColours ? kFourBits : kEightBits;
+}
+
+size_t RowBytes(const IndexedPicture& picture, int scale) {
+    const size_t pixels = static_cast<size_t>(picture.width) * scale;
+    return BitDepthFor(picture) == kFourBits ? (pixels + 1) / 2 : pixels;
+}
+
+// One source row with each pixel repeated `scale` times, at the picture's bit depth.
+void PackRow(const uint8_t* source, int width, int scale, int bit_depth, uint8_t* row, size_t row_bytes) {
+    if (bit_depth == kEightBits) {
+        for (int x = 0; x < width; ++x) std::memset(row + static_cast<size_t>(x) * scale, source[x], scale);
+        return;
+    }
+    if (scale % 2 == 0) {
+        // Whole bytes: each pixel fills scale / 2 of them with its index twice.
+        const size_t bytes_each = static_cast<size_t>(scale) / 2;
+        for (int x = 0; x < width; ++x) {
+            std::memset(row + x * bytes_each, (source[x] & kLowNibble) * kBothNibbles, bytes_each);
+        }
+        return;
+    }
+    std::memset(row, 0, row_bytes);
+    size_t at = 0;
+    for (int x = 0; x < width; ++x) {
+        for (int repeat = 0; repeat < scale; ++repeat, ++at) {
+            const uint8_t index = source[x] & kLowNibble;
+            row[at / 2] |= static_cast<uint8_t>(at % 2 == 0 ? index << kFourBits : index);
+        }
+    }
+}
+
 // False with the failure's message filled in when libpng gives up.
 bool EncodeRows(const Encoding& encoding) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, encoding.failure, OnPngError, OnPngWarning);
@@ -84,15 +126,17 @@ bool EncodeRows(const Encoding& encoding) {
     const int scale = encoding.scale;
     const int out_width = picture.width * scale;
     const int out_height = picture.height * scale;
+    const int bit_depth = BitDepthFor(picture);
+    const size_t row_bytes = RowBytes(picture, scale);
     png_set_write_fn(png, encoding.output, WriteThroughOutput, FlushNothing);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(out_width), static_cast<png_uint_32>(out_height), kBitDepth,
+    png_set_IHDR(png, info, static_cast<png_uint_32>(out_width), static_cast<png_uint_32>(out_height), bit_depth,
                  PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_PLTE(png, info, encoding.palette, static_cast<int>(picture.palette.size()));
     if (scale > 1) UseScaledRowFilters(png);
     png_write_info(png, info);
     for (int y = 0; y < picture.height; ++y) {
         const uint8_t* source = picture.indices.data() + static_cast<size_t>(y) * picture.width;
-        for (int x = 0; x < out_width; ++x) encoding.row[x] = source[x / scale];
+        PackRow(source, picture.width, scale, bit_depth, encoding.row, row_bytes);
         if (scale > 1 && y > 0) png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
         png_write_row(png, encoding.row);
         if (scale > 1) png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
@@ -132,7 +176,7 @@ PngStatus EncodePng(const IndexedPicture& picture, int scale, PngWriteFunction w
         colours[i] = png_color{static_cast<png_byte>(colour >> 16), static_cast<png_byte>(colour >> 8),
                                static_cast<png_byte>(colour)};
     }
-    std::vector<uint8_t> row(static_cast<size_t>(picture.width) * scale);
+    std::vector<uint8_t> row(RowBytes(picture, scale));
     PngOutput output{write, context};
     PngFailure failure{};
     const Encoding encoding{&picture, colours, scale, row.data(), &output, &failure};

@@ -28,7 +28,6 @@
 namespace {
 
 constexpr mode_t kNewFileMode = 0666;
-constexpr int kIndexBitDepth = 8;  // one byte an index, as the encoder writes
 constexpr int kEndedBySignal = 128;
 constexpr std::array kEndingSignals = {SIGTERM, SIGINT, SIGHUP};
 
@@ -142,8 +141,8 @@ struct ReadFailure {
 
 void OnReadWarning(png_structp /*png*/, png_const_charp /*message*/) {}
 
-// Reads `file` into `picture`; false with `failure` filled in when it is not a
-// non-interlaced 8-bit indexed PNG or libpng gives up. libpng reports errors by longjmp
+// Reads `file` into `picture`, one byte an index whatever the file's bit depth; false with
+// `failure` filled in when it is not a non-interlaced indexed PNG or libpng gives up. libpng reports errors by longjmp
 // back to this function, which holds only plain pointers; the buffers are the caller's.
 bool ReadIndexedStream(std::FILE* file, IndexedPicture* picture, ReadFailure* failure) {
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, failure, OnReadError, OnReadWarning);
@@ -160,11 +159,12 @@ bool ReadIndexedStream(std::FILE* file, IndexedPicture* picture, ReadFailure* fa
     png_read_info(png, info);
     png_colorp colours = nullptr;
     int colour_count = 0;
-    if (png_get_color_type(png, info) != PNG_COLOR_TYPE_PALETTE || png_get_bit_depth(png, info) != kIndexBitDepth ||
+    if (png_get_color_type(png, info) != PNG_COLOR_TYPE_PALETTE ||
         png_get_interlace_type(png, info) != PNG_INTERLACE_NONE ||
         png_get_PLTE(png, info, &colours, &colour_count) == 0) {
-        png_error(png, "not a non-interlaced 8-bit indexed PNG");
+        png_error(png, "not a non-interlaced indexed PNG");
     }
+    png_set_packing(png);
     picture->width = static_cast<int>(png_get_image_width(png, info));
     picture->height = static_cast<int>(png_get_image_height(png, info));
     picture->palette.resize(static_cast<size_t>(colour_count));

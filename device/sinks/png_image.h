@@ -1,6 +1,6 @@
 // The image sink: pictures as PNG files, for the export tool and the tests.
 //
-// A picture is written by the PNG encoder (png_encoder.h) as an 8-bit indexed PNG, whole
+// A picture is written by the PNG encoder (png_encoder.h) as an indexed PNG, whole
 // or not at all: it is written under a temporary name in the same folder and renamed over
 // the target only when complete. Failure is a return value carrying the reason
 // ("Permission denied", "No such file or directory", or libpng's message), never a message
@@ -40,6 +40,6 @@ struct PngPicture {
 };
 PngStatus ReadPng(const std::string& path, PngPicture* picture);
 
-// A non-interlaced 8-bit indexed PNG read back as its palette and indices (for tests);
-// any other PNG is refused.
+// A non-interlaced indexed PNG of any bit depth read back as its palette and indices, one
+// byte an index (for tests); any other PNG is refused.
 PngStatus ReadIndexedPng(const std::string& path, IndexedPicture* picture);

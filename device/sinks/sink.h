@@ -4,7 +4,9 @@
 // libchafa or the libraries they pull in.
 //
 // A module exports one C function, hoistmar_sink(), returning its sink, and may export a
-// second, hoistmar_sink_failure(), saying in one line why its open failed.
+// second, hoistmar_sink_failure(), saying in one line why its open failed. A module links
+// no libstdc++: it binds to the C++ runtime of the program that loads it, which must
+// provide one (hoistmar exports its own, app/CMakeLists.txt), so that a process holds one.
 #pragma once
 
 #include <cstdint>

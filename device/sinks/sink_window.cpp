@@ -235,7 +235,16 @@ int OpenWindow() {
     g_window.window = SDL_CreateWindow("HOISTMAR", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                        desktop.w, desktop.h,
                                        SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_RESIZABLE);
-    if (g_window.window != nullptr) g_window.renderer = SDL_CreateRenderer(g_window.window, -1, 0);
+    // SDL's software renderer on the window system's own framebuffer (X11's shared
+    // memory), unless SDL_RENDER_DRIVER or SDL_FRAMEBUFFER_ACCELERATION says otherwise: a
+    // still picture needs no GPU, and OpenGL, which SDL would otherwise start even to
+    // test whether it is fast, brings Mesa's libraries, its LLVM with a second C++
+    // runtime among them, and takes longer to start. Where the window system has no
+    // framebuffer of SDL's own (Wayland, kmsdrm) SDL still draws through OpenGL.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (g_window.window != nullptr) {
+        g_window.renderer = SDL_CreateRenderer(g_window.window, -1, SDL_RENDERER_SOFTWARE);
+    }
     if (g_window.renderer != nullptr) {
         g_window.texture = SDL_CreateTexture(g_window.renderer, SDL_PIXELFORMAT_RGB888,
                                              SDL_TEXTUREACCESS_STREAMING, kScreenColumns,

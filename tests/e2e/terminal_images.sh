@@ -1,7 +1,7 @@
 #!/bin/bash
 # hoistmar in a terminal that shows images, kitty (TERM=xterm-kitty) and iTerm2
 # (TERM_PROGRAM=iTerm.app), in a 160 x 48 tmux pane whose raw output is recorded: the flag
-# is sent once, as an 8-bit indexed PNG (a few KB, not raw pixels) in base64, and that PNG
+# is sent once, as a 4-bit indexed PNG (a few KB, not raw pixels) in base64, and that PNG
 # is the picture hoistmar-shot makes of the same flag, pixel for pixel; a key ends it with
 # status 0.
 #   kitty:  APC G a=T,...,m=1 ; base64 ST, APC G m=1 ; base64 ST ... the last with m=0
@@ -14,6 +14,7 @@ readonly HOISTMAR=$1 HOISTMAR_SHOT=$2
 readonly FLAGS=(trans gay-brazil-flag)
 readonly MAX_PAYLOAD_BYTES=65536   # raw 640 x 480 pixels would be 300 KB at one byte each
 readonly PNG_INDEXED=3             # IHDR colour type: palette
+readonly PNG_INDEX_BITS=4          # IHDR bit depth: the adapter's 16 colours
 
 # Each terminal: its environment, and a Perl pattern matching one chunk of an image, its
 # keys ($1; kitty's first chunk of an image has a=T) and its base64 ($2).
@@ -63,8 +64,8 @@ check_image() {
     [[ $(wc -l <<<"$images") == 1 ]] || fail "[$case] $(wc -l <<<"$images") images were sent, not 1"
     ((${#images} < MAX_PAYLOAD_BYTES)) || fail "[$case] the image is ${#images} bytes of base64"
     base64 -d <<<"$images" >"$sent" || fail "[$case] the payload is not base64"
-    [[ $(png_depth_and_type "$sent") == "8 $PNG_INDEXED" ]] ||
-        fail "[$case] not an 8-bit indexed PNG: depth and colour type $(png_depth_and_type "$sent")"
+    [[ $(png_depth_and_type "$sent") == "$PNG_INDEX_BITS $PNG_INDEXED" ]] ||
+        fail "[$case] not a 4-bit indexed PNG: depth and colour type $(png_depth_and_type "$sent")"
     differing=$(compare -metric AE "$sent" "$WORK_DIR/shots/$flag.png" null: 2>&1)
     [[ $differing == 0 ]] || fail "[$case] the image differs from hoistmar-shot's: $differing"
     echo "ok: $case, ${#images} bytes of base64"

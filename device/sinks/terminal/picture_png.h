@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-// `pixels` (kScreenColumns x kScreenRows of 0x00RRGGBB) as an 8-bit indexed PNG, its
+// `pixels` (kScreenColumns x kScreenRows of 0x00RRGGBB) as an indexed PNG, its
 // palette the picture's colours in the order they first appear (the adapter shows at most
 // 16), in base64; empty when it cannot be made (more colours than a PNG palette holds, or
 // libpng gave up).
