@@ -67,14 +67,37 @@ DA1_QUERY = re.compile(rb"\x1b\[0?c")
 XTVERSION_QUERY = re.compile(rb"\x1b\[>0?q")
 KITTY_QUERY = re.compile(rb"\x1b_G([^\x1b]*a=q[^\x1b]*)\x1b\\")
 KITTY_IMAGE_ID = re.compile(rb"(?:^|,)i=(\d+)")
-# What a frame of each mode holds, so that a run in the wrong mode is refused. The 16
-# colours are SGR 30-37, 90-97 and their backgrounds, which the other modes also use.
-SIGNATURES = {
-    "kitty": re.compile(rb"\x1b_G"),
-    "sixel": re.compile(rb"\x1bP[0-9;]*q"),
-    "truecolor": re.compile(rb"\x1b\[[0-9;]*[34]8;2;"),
-    "256": re.compile(rb"\x1b\[[0-9;]*[34]8;5;"),
-}
+# What a frame of each mode holds, so that a run in the wrong mode is refused: an image's
+# introducer, or SGR colours 38/48;2;R;G;B (true colour) and 38/48;5;N (256 colours). The
+# 16 colours (SGR 30-37, 90-97 and their backgrounds) are what is left.
+IMAGE_SIGNATURES = {"kitty": re.compile(rb"\x1b_G"), "sixel": re.compile(rb"\x1bP[0-9;]*q")}
+SGR = re.compile(rb"\x1b\[([0-9;]*)m")
+EXTENDED_COLOUR = {b"2": ("truecolor", 4), b"5": ("256", 2)}  # the kind, and the parameters it takes
+
+
+def colour_kinds(sgr_parameters):
+    """The extended colour kinds an SGR sequence's parameters use."""
+    kinds = set()
+    parameters = sgr_parameters.split(b";")
+    index = 0
+    while index < len(parameters):
+        if parameters[index] in (b"38", b"48") and index + 1 < len(parameters):
+            kind, length = EXTENDED_COLOUR.get(parameters[index + 1], (None, 1))
+            if kind:
+                kinds.add(kind)
+            index += 1 + length
+        else:
+            index += 1
+    return kinds
+
+
+def modes_in(data):
+    modes = {name for name, signature in IMAGE_SIGNATURES.items() if signature.search(data)}
+    for match in SGR.finditer(data):
+        modes |= colour_kinds(match.group(1))
+    return modes
+
+
 LONGEST_QUERY = 256
 OPENING_SHOWN = 160  # bytes kept from one read to the next, so a query split across reads is seen
 
@@ -99,6 +122,20 @@ def replies_for(mode, pending):
     consumed = events[-1][0] if events else 0
     rest = pending[consumed:]
     return answers, rest[-LONGEST_QUERY:]
+
+
+SYMBOL_RANK = {"16": 0, "256": 1, "truecolor": 2}
+
+
+def drawn_in(mode, modes_seen):
+    """True when output with these kinds is a frame of `mode`: its own kind there and no
+    other image kind, or for symbols no image and no colour kind above its own."""
+    images = modes_seen & set(IMAGE_SIGNATURES)
+    if mode in IMAGE_SIGNATURES:
+        return images == {mode}
+    colours = modes_seen - images
+    own = mode == "16" or mode in colours
+    return not images and own and all(SYMBOL_RANK[kind] <= SYMBOL_RANK[mode] for kind in colours)
 
 
 class Terminal:
@@ -143,7 +180,7 @@ class Terminal:
         self.bytes_read += len(chunk)
         self.opening = (self.opening + chunk)[:OPENING_SHOWN]
         seen = self.pending[-LONGEST_QUERY:] + chunk
-        self.modes_seen.update(name for name, signature in SIGNATURES.items() if signature.search(seen))
+        self.modes_seen |= modes_in(seen)
         answers, self.pending = replies_for(self.mode, self.pending + chunk)
         for answer in answers:
             os.write(self.master, answer)
@@ -176,8 +213,7 @@ class Terminal:
 
     def check_mode(self):
         """Fails unless the frames were drawn in this run's mode."""
-        expected = {self.mode} if self.mode in SIGNATURES else set()
-        if self.modes_seen != expected:
+        if not drawn_in(self.mode, self.modes_seen):
             raise SystemExit("terminal_frames.py: asked for %s frames, the program drew %s, beginning %r"
                              % (self.mode, ", ".join(sorted(self.modes_seen)) or "16-colour symbols",
                                 self.opening))
