@@ -11,7 +11,8 @@
 #
 # The end of a frame: the program writes a frame and then waits for a key, writing
 # nothing. So the end is the time of the last byte read before a quiet period of
-# QUIET_SECONDS (30 ms) at whose end the process sleeps (state S in /proc/PID/stat); the
+# QUIET_SECONDS (30 ms) at whose end every thread of the process sleeps (state S in
+# /proc/PID/task/*/stat: libchafa computes in threads while the main one waits); the
 # quiet period itself is not counted. A key's frame must begin within FRAME_DEADLINE.
 #
 # The mode is forced with HOISTMAR_TERMINAL and also announced by an environment that
@@ -187,9 +188,14 @@ class Terminal:
         return now
 
     def _sleeping(self):
+        """True when every thread of the program sleeps (libchafa draws in threads of its
+        own while the main one waits for them)."""
         try:
-            with open("/proc/%d/stat" % self.pid) as stat:
-                return stat.read().rsplit(")", 1)[1].split()[0] == "S"
+            for thread in os.listdir("/proc/%d/task" % self.pid):
+                with open("/proc/%d/task/%s/stat" % (self.pid, thread)) as stat:
+                    if stat.read().rsplit(")", 1)[1].split()[0] != "S":
+                        return False
+            return True
         except OSError:
             return False
 
