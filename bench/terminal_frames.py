@@ -17,7 +17,10 @@
 #
 # The mode is forced with HOISTMAR_TERMINAL and also announced by an environment that
 # selects it without that variable (TERM, COLORTERM), so a build that predates the
-# variable measures the same mode. The script answers what a terminal is asked at once,
+# variable measures the same mode. Sixels are asked for as foot, which libchafa's
+# database knows as a sixel terminal and terminfo (without ncurses-term) does not know, so
+# that terminfo's colour count leaves the sixel palette alone; screen-256color stands for
+# 256 colours, as libchafa gives xterm-256color true colour. The script answers what a terminal is asked at once,
 # as xterm (or kitty) would: primary device attributes (CSI c, CSI 0 c; attribute 4,
 # sixels, only in the sixel mode), XTVERSION (CSI > q, CSI > 0 q) and kitty's graphics
 # query (APC G ... a=q, answered OK only in the kitty mode), so that it measures the
@@ -52,7 +55,7 @@ READ_CHUNK = 1 << 20
 # What each mode is told: HOISTMAR_TERMINAL, and the environment that selects it anyway.
 MODES = {
     "kitty": {"HOISTMAR_TERMINAL": "kitty", "TERM": "xterm-kitty"},
-    "sixel": {"HOISTMAR_TERMINAL": "sixel", "TERM": "mlterm"},
+    "sixel": {"HOISTMAR_TERMINAL": "sixel", "TERM": "foot"},
     "truecolor": {"HOISTMAR_TERMINAL": "truecolor", "TERM": "xterm-256color", "COLORTERM": "truecolor"},
     "256": {"HOISTMAR_TERMINAL": "256", "TERM": "screen-256color"},
     "16": {"HOISTMAR_TERMINAL": "16", "TERM": "xterm-16color"},
