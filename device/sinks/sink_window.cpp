@@ -263,7 +263,8 @@ bool CreateWindow(const SDL_DisplayMode& desktop) {
     // On X11 hidden until it has its renderer (which may recreate it) and has asked for
     // the full-screen state.
     const bool shown_later = OnX11();
-    const Uint32 flags = SDL_WINDOW_RESIZABLE | (shown_later ? SDL_WINDOW_HIDDEN : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    const Uint32 flags =
+        SDL_WINDOW_RESIZABLE | (shown_later ? SDL_WINDOW_HIDDEN : SDL_WINDOW_FULLSCREEN_DESKTOP);
     g_window.window = SDL_CreateWindow("HOISTMAR", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                        desktop.w, desktop.h, flags);
     if (g_window.window != nullptr) g_window.renderer = SDL_CreateRenderer(g_window.window, -1, 0);
@@ -277,7 +278,9 @@ bool CreateWindow(const SDL_DisplayMode& desktop) {
         return false;
     }
     if (shown_later) {
-        if (!AskFullScreenBeforeMapping(g_window.window)) SDL_SetWindowFullscreen(g_window.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        if (!AskFullScreenBeforeMapping(g_window.window)) {
+            SDL_SetWindowFullscreen(g_window.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        }
         SDL_ShowWindow(g_window.window);
     }
     return true;
