@@ -87,17 +87,17 @@ row() {
     shift
     mapfile -t figures < <(measure "$@")
     if ((${#figures[@]} == 2)); then
-        printf '%-42s %10s %10s %7s\n' "$label" "${figures[0]}" "${figures[1]}" \
+        printf '%-46s %10s %10s %7s\n' "$label" "${figures[0]}" "${figures[1]}" \
             "$(awk -v a="${figures[0]}" -v b="${figures[1]}" 'BEGIN { printf "%.2f", a / b }')"
     else
-        printf '%-42s %10s\n' "$label" "${figures[0]}"
+        printf '%-46s %10s\n' "$label" "${figures[0]}"
     fi
 }
 
 if ((${#programs[@]} == 2)); then
-    printf '%-42s %10s %10s %7s\n' "first frame, ms (median of $runs)" program baseline ratio
+    printf '%-46s %10s %10s %7s\n' "first frame, ms (median of $runs)" program baseline ratio
 else
-    printf '%-42s %10s\n' "first frame, ms (median of $runs)" program
+    printf '%-46s %10s\n' "first frame, ms (median of $runs)" program
 fi
 for window_manager in "no window manager" openbox; do
     [[ $window_manager == openbox ]] && start_openbox
