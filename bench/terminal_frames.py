@@ -3,11 +3,12 @@
 # pseudo-terminal (Python's standard library only: pty, os, select).
 #
 # For each terminal size and each display mode it runs `hoistmar slideshow`, waits for the
-# first slide, then presses Right 30 times (one key per frame) and takes the median time
-# from writing the key to the last byte of the frame it brings; it reads the process's
-# peak memory (VmHWM in /proc/PID/status) before pressing Escape to end the show. It also
-# runs `hoistmar trans` several times and takes the median time from the fork to the last
-# byte of its first frame.
+# first slide, then presses Right 30 times (one key per frame) and takes the time from
+# writing the key to the last byte of the frame it brings; it reads the process's peak
+# memory (VmHWM in /proc/PID/status) before pressing Escape to end the show. The show is
+# run 3 times: the figures are the median over all keys and the median peak (libchafa's
+# threads make the peak vary from run to run). It also runs `hoistmar trans` several
+# times and takes the median time from the fork to the last byte of its first frame.
 #
 # The end of a frame: the program writes a frame and then waits for a key, writing
 # nothing. So the end is the time of the last byte read before a quiet period of
@@ -26,7 +27,7 @@
 # query (APC G ... a=q, answered OK only in the kitty mode), so that it measures the
 # program and not a timeout.
 #
-# Usage: bench/terminal_frames.py [--baseline OTHER/hoistmar] [--slides N] [--starts N]
+# Usage: bench/terminal_frames.py [--baseline OTHER/hoistmar] [--slides N] [--shows N] [--starts N]
 #                                 [--sizes 160x48@10x20,480x135@8x16] [--modes kitty,...]
 #                                 [HOISTMAR]        (default build/hoistmar)
 # With --baseline both programs are measured in the same run, alternately, and the table
@@ -316,6 +317,7 @@ def main():
     parser.add_argument("program", nargs="?", default="build/hoistmar")
     parser.add_argument("--baseline", help="another hoistmar, measured alternately in the same run")
     parser.add_argument("--slides", type=int, default=30, help="keys pressed in the slideshow (30)")
+    parser.add_argument("--shows", type=int, default=3, help="runs of the slideshow (3)")
     parser.add_argument("--starts", type=int, default=9, help="runs of `hoistmar trans` (9)")
     parser.add_argument("--sizes", default=DEFAULT_SIZES, help="COLUMNSxROWS@CELLWIDTHxCELLHEIGHT,... (%s)" % DEFAULT_SIZES)
     parser.add_argument("--modes", default=",".join(MODES), help="which of %s" % ",".join(MODES))
@@ -339,16 +341,17 @@ def main():
         rows = [header]
         for size in parse_sizes(arguments.sizes):
             for mode in modes:
-                figures = {program: {"keys": [], "starts": [], "memory": 0} for program in programs}
-                for program in programs:
-                    times, memory = measure_slideshow(program, mode, size, arguments.slides, data_folder)
-                    figures[program]["keys"] = times
-                    figures[program]["memory"] = memory
+                figures = {program: {"keys": [], "starts": [], "memory": []} for program in programs}
+                for _ in range(arguments.shows):
+                    for program in programs:
+                        times, memory = measure_slideshow(program, mode, size, arguments.slides, data_folder)
+                        figures[program]["keys"] += times
+                        figures[program]["memory"].append(memory)
                 for _ in range(arguments.starts):
                     for program in programs:
                         figures[program]["starts"].append(measure_start(program, mode, size, data_folder))
                 medians = [(statistics.median(figures[p]["keys"]), statistics.median(figures[p]["starts"]),
-                            figures[p]["memory"]) for p in programs]
+                            statistics.median(figures[p]["memory"])) for p in programs]
                 row = ["%dx%d@%dx%d" % size, mode, milliseconds(medians[0][0]), milliseconds(medians[0][1]),
                        mebibytes(medians[0][2])]
                 if arguments.baseline:
