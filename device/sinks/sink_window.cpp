@@ -8,11 +8,24 @@
 // scan codes being those of the PC keyboard's set 1 (ScanCode, device/facts.h). Modifier
 // keys alone are not keys. Closing the window is Escape.
 //
+// On X11 the window is created hidden and asks for the full-screen state before it is
+// mapped, as the window manager specification (EWMH, _NET_WM_STATE) lets a client do:
+// SDL's own full-screen request, made once the window is mapped, then waits up to 100 ms
+// for the window manager to move and resize it (all 100 ms when there is none), and again
+// when the OpenGL renderer recreates the window. Without a window manager the window,
+// at the desktop's size, covers the screen as it is. There SDL's software renderer draws
+// into the window's own shared-memory image (SDL_FRAMEBUFFER_ACCELERATION=0) unless the
+// user's SDL_RENDER_DRIVER or SDL_FRAMEBUFFER_ACCELERATION says otherwise: scaling one
+// 640 x 480 picture needs no GPU, and starting OpenGL (Mesa's llvmpipe under Xvfb) took
+// longer than everything else before the first frame, and brought Mesa's LLVM with a second
+// C++ runtime.
+//
 // SDL's dummy and offscreen video drivers show nothing, so with them there is no window.
 // While SDL starts, what its libraries print (libwayland's complaints about
 // XDG_RUNTIME_DIR, say) is kept off a terminal on standard error, which the terminal
 // display may be about to draw on; SDL's own error is the reason the loader gives.
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <fcntl.h>
 #include <strings.h>
 #include <unistd.h>
@@ -22,6 +35,12 @@
 #include <string>
 
 #include "device/sinks/sink.h"
+
+#if defined(HOISTMAR_WINDOW_X11) && defined(SDL_VIDEO_DRIVER_X11)
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#define HOISTMAR_FULL_SCREEN_BEFORE_MAPPING 1
+#endif
 
 namespace {
 
@@ -218,33 +237,38 @@ bool StartVideo() {
     return true;
 }
 
-int OpenWindow() {
-    // Ctrl+C in the shell that started us should end the program as usual, not turn into
-    // a quit event that waits for the next key read.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    g_failure.clear();
-    if (!StartVideo()) return 1;
-    // Created at the desktop's size as well, so that it covers the screen even where no
-    // window manager carries out the full-screen request.
-    SDL_DisplayMode desktop = {};
-    if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) {
-        desktop.w = kScreenColumns;
-        desktop.h = kScreenRows;
-    }
+#ifdef HOISTMAR_FULL_SCREEN_BEFORE_MAPPING
+// Sets _NET_WM_STATE_FULLSCREEN on the hidden X11 window; false when it is no X11 window.
+bool AskFullScreenBeforeMapping(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+    Display* display = info.info.x11.display;
+    const Atom state = XInternAtom(display, "_NET_WM_STATE", False);
+    const Atom full_screen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
+    XChangeProperty(display, info.info.x11.window, state, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&full_screen), 1);
+    return true;
+}
+#else
+bool AskFullScreenBeforeMapping(SDL_Window*) { return false; }
+#endif
+
+bool OnX11() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver != nullptr && std::strcmp(driver, "x11") == 0;
+}
+
+// Creates the window, its renderer and the picture's texture; false with g_failure set.
+bool CreateWindow(const SDL_DisplayMode& desktop) {
+    // On X11 hidden until it has its renderer (which may recreate it) and has asked for
+    // the full-screen state.
+    const bool shown_later = OnX11();
+    const Uint32 flags =
+        SDL_WINDOW_RESIZABLE | (shown_later ? SDL_WINDOW_HIDDEN : SDL_WINDOW_FULLSCREEN_DESKTOP);
     g_window.window = SDL_CreateWindow("HOISTMAR", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                       desktop.w, desktop.h,
-                                       SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_RESIZABLE);
-    // SDL's software renderer on the window system's own framebuffer (X11's shared
-    // memory), unless SDL_RENDER_DRIVER or SDL_FRAMEBUFFER_ACCELERATION says otherwise: a
-    // still picture needs no GPU, and OpenGL, which SDL would otherwise start even to
-    // test whether it is fast, brings Mesa's libraries, its LLVM with a second C++
-    // runtime among them, and takes longer to start. Where the window system has no
-    // framebuffer of SDL's own (Wayland, kmsdrm) SDL still draws through OpenGL.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (g_window.window != nullptr) {
-        g_window.renderer = SDL_CreateRenderer(g_window.window, -1, SDL_RENDERER_SOFTWARE);
-    }
+                                       desktop.w, desktop.h, flags);
+    if (g_window.window != nullptr) g_window.renderer = SDL_CreateRenderer(g_window.window, -1, 0);
     if (g_window.renderer != nullptr) {
         g_window.texture = SDL_CreateTexture(g_window.renderer, SDL_PIXELFORMAT_RGB888,
                                              SDL_TEXTUREACCESS_STREAMING, kScreenColumns,
@@ -252,6 +276,37 @@ int OpenWindow() {
     }
     if (g_window.texture == nullptr) {
         g_failure = SDL_GetError();
+        return false;
+    }
+    if (shown_later) {
+        if (!AskFullScreenBeforeMapping(g_window.window)) {
+            SDL_SetWindowFullscreen(g_window.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        }
+        SDL_ShowWindow(g_window.window);
+    }
+    return true;
+}
+
+int OpenWindow() {
+    // Ctrl+C in the shell that started us should end the program as usual, not turn into
+    // a quit event that waits for the next key read.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    g_failure.clear();
+    if (!StartVideo()) return 1;
+    if (OnX11()) {
+        // Normal priority: the environment's own values win.
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
+    // Created at the desktop's size as well, so that it covers the screen even where no
+    // window manager carries out the full-screen request.
+    SDL_DisplayMode desktop = {};
+    if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) {
+        desktop.w = kScreenColumns;
+        desktop.h = kScreenRows;
+    }
+    if (!CreateWindow(desktop)) {
         CloseWindow();
         return 1;
     }

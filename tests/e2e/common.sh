@@ -17,7 +17,7 @@ need() {
     local tool
     for tool in "$@"; do
         if ! command -v "$tool" >/dev/null 2>&1; then
-            echo "SKIP: $tool is not installed (the end-to-end tests need the Debian packages xvfb, xdotool, imagemagick and tmux)"
+            echo "SKIP: $tool is not installed (the end-to-end tests need the Debian packages xvfb, xdotool, x11-utils, imagemagick and tmux)"
             exit $SKIP_STATUS
         fi
     done

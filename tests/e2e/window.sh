@@ -2,14 +2,15 @@
 # hoistmar in a window, driven as a person would under a private X server (Xvfb, 1280 x 720,
 # no window manager):
 #  - "hoistmar trans" covers the screen: the five trans bands, scaled to 960 x 720 and
-#    letterboxed in black, no title; a key sent with xdotool ends it with status 0;
+#    letterboxed in black, no title, and the window asks a window manager for the
+#    full-screen state; a key sent with xdotool ends it with status 0;
 #  - the slideshow shows "abrosexual", then Right "aegosexual", Right "agender", Left
 #    "aegosexual" again, each with its title in white; Escape ends it with status 0.
 # Colours are checked through the 6-bit DAC, at points away from the title.
 # Usage: window.sh HOISTMAR
 set -u
 source "$(dirname "$0")/common.sh"
-need Xvfb xdotool import convert
+need Xvfb xdotool import convert xprop
 readonly HOISTMAR=$1
 
 # The title's middle part: the slideshow writes every title across it, in white here.
@@ -66,6 +67,9 @@ start_xvfb
 start_program trans
 eventually screen_shows "${TRANS[@]}" || fail "the screen does not show the trans flag"
 letterbox_is_black || fail "the picture is not letterboxed in black"
+# With a window manager it is full screen too: the window asks for that state (EWMH).
+wm_state=$(xprop -id "$(xdotool search --name '^HOISTMAR$' | head -1)" _NET_WM_STATE)
+[[ $wm_state == *_NET_WM_STATE_FULLSCREEN* ]] || fail "the window does not ask to be full screen: $wm_state"
 screen_area_has "${TITLE_BOX[@]}" "$WHITE" && fail "the single display writes a title"
 xdotool key space
 expect_status 0
