@@ -69,3 +69,16 @@ endif()
 add_executable(terminal_parts_test terminal_keys_test.cpp terminal_output_test.cpp)
 target_link_libraries(terminal_parts_test PRIVATE hoistmar_terminal_parts GTest::gtest_main)
 gtest_discover_tests(terminal_parts_test)
+
+# The terminal's pictures, compared with the flags' golden pictures: the sixels decoded,
+# the choice of indexed colours, and where chafa is built, the colours of the symbol cells.
+if(TARGET hoistmar_image)
+  add_executable(terminal_pictures_test terminal_sixel_test.cpp terminal_palette_test.cpp)
+  target_link_libraries(terminal_pictures_test PRIVATE hoistmar_terminal_parts hoistmar_image GTest::gtest_main)
+  target_compile_definitions(terminal_pictures_test PRIVATE HOISTMAR_GOLDEN_FLAGS="${CMAKE_CURRENT_SOURCE_DIR}/golden/flags")
+  if(TARGET hoistmar_terminal_canvas)
+    target_sources(terminal_pictures_test PRIVATE terminal_symbols_test.cpp)
+    target_link_libraries(terminal_pictures_test PRIVATE hoistmar_terminal_canvas)
+  endif()
+  gtest_discover_tests(terminal_pictures_test)
+endif()

@@ -2,9 +2,10 @@
 // kScreenRows picture drawn in the terminal, filling it at 4:3 and centred (layout.h).
 // Where the terminal shows images (capabilities.h) the picture is sent as an image: to
 // kitty (kitty_image.h) and iTerm2 (iterm2_image.h) as a PNG (picture_png.h) that they
-// scale to the picture's cells themselves, as sixels drawn by chafa (canvas.h) elsewhere.
-// Other terminals get Unicode block symbols in true colour, 256 colours or 16 colours,
-// chafa choosing the symbols and their colours and cells.h writing only what changed.
+// scale to the picture's cells themselves, as sixels in the picture's own colours
+// (sixel_image.h) elsewhere. Other terminals get Unicode block symbols in true colour, 256
+// colours or 16 colours, chafa choosing the symbols and their colours (canvas.h) and
+// cells.h writing only what changed.
 // Nothing is sent again until the picture or its size on the screen changes.
 //
 // Keys are read a byte at a time and decoded after each (key_decoder.h); a lone ESC is
@@ -26,6 +27,7 @@
 #include "device/sinks/terminal/layout.h"
 #include "device/sinks/terminal/picture_png.h"
 #include "device/sinks/terminal/sequences.h"
+#include "device/sinks/terminal/sixel_image.h"
 #include "device/sinks/terminal/terminal_state.h"
 
 namespace {
@@ -63,8 +65,7 @@ std::string ScaledImageUpdate(const Layout& layout) {
 std::string CanvasUpdate(const Layout& layout) {
     const Capabilities& capabilities = g_terminal.capabilities;
     if (capabilities.picture_mode == PictureMode::kSixels) {
-        return CursorTo(layout.top, layout.left) +
-               SixelImage(layout, capabilities, g_terminal.symbol_map, g_terminal.info, g_terminal.rgb.data());
+        return CursorTo(layout.top, layout.left) + SixelImage(layout, g_terminal.picture);
     }
     return g_terminal.cells.update(layout,
                                    SymbolCells(layout, capabilities, g_terminal.symbol_map, g_terminal.rgb.data()));

@@ -1,4 +1,4 @@
-// The picture through chafa: as symbols and their colours for each cell, or as sixels.
+// The picture through chafa: as symbols and their colours for each cell.
 // `rgb` is the kScreenColumns x kScreenRows picture as packed R, G, B bytes, top row
 // first.
 #pragma once
@@ -6,7 +6,6 @@
 #include <chafa.h>
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
 #include "device/sinks/terminal/capabilities.h"
@@ -17,6 +16,3 @@
 std::vector<CellRow> SymbolCells(const Layout& layout, const Capabilities& capabilities, ChafaSymbolMap* symbols,
                                  const uint8_t* rgb);
 
-// The sixels that draw the picture over layout's picture cells, from the cursor's cell.
-std::string SixelImage(const Layout& layout, const Capabilities& capabilities, ChafaSymbolMap* symbols,
-                       ChafaTermInfo* info, const uint8_t* rgb);

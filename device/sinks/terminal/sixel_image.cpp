@@ -1,0 +1,212 @@
+// Sixel encoding (DEC's sixel graphics, as the VT340 and xterm read them). After the
+// start and the raster attributes (sequences.h) come
+//   #n;2;r;g;b   colour register n defined as r, g, b percent (colour system 2, RGB)
+//   #n           register n selected for the sixels that follow
+//   ? to ~       one sixel: a column of six pixels, the top one in bit 0, plus 63; a set
+//                bit paints its pixel in the selected colour, a clear one leaves it
+//   !count s     the sixel s, count times
+//   $            back to the first column of the band, to paint it in another colour
+//   -            on to the first column of the next band, six rows down
+// Every register is defined once, before the first band. Each band is painted colour by
+// colour, each colour as far as its last set sixel.
+//
+// The picture is scaled without being built at its scaled size: an output pixel shows
+// the source pixel under its centre, so a source column covers a run of whole output
+// columns, and the six rows of a band show at most six source rows, often one or two.
+// The sixels are worked out per source column and written with the run's length. A band
+// whose rows show the same source rows (or rows of the same content) as the band before it
+// is the same bytes again: most bands of a striped flag are.
+#include "device/sinks/terminal/sixel_image.h"
+
+#include <array>
+#include <charconv>
+#include <cstring>
+#include <string_view>
+
+#include "device/facts.h"
+#include "device/sinks/png_encoder.h"
+#include "device/sinks/terminal/picture_index.h"
+#include "device/sinks/terminal/sequences.h"
+
+namespace {
+
+constexpr int kBandRows = 6;
+constexpr char kSixelBias = '?';  // the sixel with no bit set
+constexpr char kColourIntroducer = '#';
+constexpr std::string_view kRgbColourSystem = ";2;";
+constexpr char kRepeatIntroducer = '!';
+constexpr char kBandStart = '$';
+constexpr char kNextBand = '-';
+constexpr int kShortestRepeat = 4;  // "!4~" is a byte shorter than "~~~~"; "!3~" saves none
+constexpr int kChannelFull = 255;
+constexpr int kPercentFull = 100;
+
+void AppendNumber(std::string& out, int number) {
+    char digits[16];
+    const char* end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    out.append(digits, static_cast<size_t>(end - digits));
+}
+
+// round(100 * channel / 255)
+int Percent(uint32_t channel) {
+    return static_cast<int>((2 * kPercentFull * (channel & kChannelFull) + kChannelFull) / (2 * kChannelFull));
+}
+
+void AppendRegisters(std::string& out, const std::vector<uint32_t>& palette) {
+    for (size_t n = 0; n < palette.size(); ++n) {
+        out += kColourIntroducer;
+        AppendNumber(out, static_cast<int>(n));
+        out += kRgbColourSystem;
+        AppendNumber(out, Percent(palette[n] >> 16));
+        out += ';';
+        AppendNumber(out, Percent(palette[n] >> 8));
+        out += ';';
+        AppendNumber(out, Percent(palette[n]));
+    }
+}
+
+void AppendRun(std::string& out, char sixel, int length) {
+    if (length >= kShortestRepeat) {
+        out += kRepeatIntroducer;
+        AppendNumber(out, length);
+        out += sixel;
+    } else {
+        out.append(length, sixel);
+    }
+}
+
+// The source pixel under the centre of output pixel `output` of `output_count`.
+int SourceIndex(int output, int output_count, int source_count) {
+    return static_cast<int>((2LL * output + 1) * source_count / (2LL * output_count));
+}
+
+// For each source column, how many output columns show it (0 when the picture shrinks).
+std::vector<int> ColumnSpans(int output_columns) {
+    std::vector<int> spans(kScreenColumns, 0);
+    for (int x = 0; x < output_columns; ++x) ++spans[SourceIndex(x, output_columns, kScreenColumns)];
+    return spans;
+}
+
+// For each row, the first row of the run of identical rows it belongs to.
+std::vector<int> RowContents(const IndexedPicture& picture) {
+    std::vector<int> contents(kScreenRows);
+    for (int row = 0; row < kScreenRows; ++row) {
+        const bool as_above = row > 0 && std::memcmp(&picture.indices[row * kScreenColumns],
+                                                     &picture.indices[(row - 1) * kScreenColumns], kScreenColumns) == 0;
+        contents[row] = as_above ? contents[row - 1] : row;
+    }
+    return contents;
+}
+
+// The source rows a band shows, as their contents, one per output row.
+struct BandContents {
+    std::array<int, kBandRows> rows{};
+    int count = 0;
+    bool operator==(const BandContents&) const = default;
+};
+
+class BandEncoder {
+public:
+    BandEncoder(const IndexedPicture& source, int output_columns)
+        : picture(source),
+          spans(ColumnSpans(output_columns)),
+          row_contents(RowContents(source)),
+          masks(source.palette.size() * kScreenColumns, 0),
+          in_band(source.palette.size(), false) {}
+
+    // The band of output rows first_row.. (at most six, fewer at the bottom) of
+    // output_rows, without the band separator.
+    void append(std::string& out, int first_row, int output_rows) {
+        BandContents contents;
+        for (int y = first_row; y < output_rows && contents.count < kBandRows; ++y) {
+            contents.rows[contents.count++] = row_contents[SourceIndex(y, output_rows, kScreenRows)];
+        }
+        if (contents == previous_contents) {
+            out += previous_bytes;
+            return;
+        }
+        const size_t start = out.size();
+        paint(contents);
+        for (size_t i = 0; i < colours.size(); ++i) {
+            if (i > 0) out += kBandStart;
+            appendColour(out, colours[i]);
+        }
+        colours.clear();
+        previous_contents = contents;
+        previous_bytes.assign(out, start);
+    }
+
+private:
+    // Sets each colour's bits of the band in `masks`, each source row once with the bits
+    // of all the output rows that show it.
+    void paint(const BandContents& contents) {
+        for (int k = 0; k < contents.count;) {
+            const int row = contents.rows[k];
+            unsigned bits = 0;
+            for (; k < contents.count && contents.rows[k] == row; ++k) bits |= 1u << k;
+            paintRow(row, static_cast<uint8_t>(bits));
+        }
+    }
+
+    void paintRow(int row, uint8_t bits) {
+        const uint8_t* indices = &picture.indices[row * kScreenColumns];
+        for (int column = 0; column < kScreenColumns; ++column) {
+            const uint8_t colour = indices[column];
+            masks[colour * kScreenColumns + column] |= bits;
+            if (!in_band[colour]) {
+                in_band[colour] = true;
+                colours.push_back(colour);
+            }
+        }
+    }
+
+    // The colour's sixels across the band, clearing its bits for the next band.
+    void appendColour(std::string& out, uint8_t colour) {
+        out += kColourIntroducer;
+        AppendNumber(out, colour);
+        uint8_t* mask = &masks[colour * kScreenColumns];
+        char run_sixel = kSixelBias;
+        int run_length = 0;
+        for (int column = 0; column < kScreenColumns; ++column) {
+            const char sixel = static_cast<char>(kSixelBias + mask[column]);
+            mask[column] = 0;
+            if (spans[column] == 0) continue;
+            if (sixel != run_sixel) {
+                AppendRun(out, run_sixel, run_length);
+                run_sixel = sixel;
+                run_length = 0;
+            }
+            run_length += spans[column];
+        }
+        if (run_sixel != kSixelBias) AppendRun(out, run_sixel, run_length);
+        in_band[colour] = false;
+    }
+
+    const IndexedPicture& picture;
+    const std::vector<int> spans;
+    const std::vector<int> row_contents;
+    std::vector<uint8_t> masks;  // per colour, per source column: the band's bits in it
+    std::vector<bool> in_band;
+    std::vector<uint8_t> colours;  // those in the band, in the order they were met
+    BandContents previous_contents;
+    std::string previous_bytes;
+};
+
+}  // namespace
+
+std::string SixelImage(const Layout& layout, const std::vector<uint32_t>& pixels) {
+    IndexedPicture picture;
+    if (!IndexPicture(pixels, &picture)) return {};
+    const int width = layout.picture_columns * layout.cell_width;
+    const int height = layout.picture_rows * layout.cell_height;
+    std::string out(kSixelStart);
+    out += SixelRasterAttributes(width, height);
+    AppendRegisters(out, picture.palette);
+    BandEncoder bands(picture, width);
+    for (int top = 0; top < height; top += kBandRows) {
+        if (top > 0) out += kNextBand;
+        bands.append(out, top, height);
+    }
+    out += kSixelEnd;
+    return out;
+}
