@@ -40,7 +40,7 @@ struct Terminal {
     ChafaSymbolMap* symbol_map = nullptr;
     Capabilities capabilities;
     std::vector<uint32_t> picture;  // the last picture presented
-    std::vector<uint8_t> rgb;       // the same as packed RGB, for chafa
+    std::vector<uint8_t> rgb;       // the same as packed RGB, for chafa's symbols
     bool has_picture = false;
     std::string png_base64;         // the same as a PNG, for kitty and iTerm2; empty if none
     Layout shown_layout;            // what the screen shows now
@@ -190,7 +190,9 @@ void PresentPicture(const uint32_t* pixels) {
     const bool changed = !g_terminal.has_picture || std::memcmp(g_terminal.picture.data(), pixels, picture_bytes) != 0;
     if (changed) {
         std::memcpy(g_terminal.picture.data(), pixels, picture_bytes);
-        for (int i = 0; i < kScreenPixels; ++i) {
+        // Only the symbols are chafa's: the images are made from the picture itself.
+        const bool for_chafa = g_terminal.capabilities.picture_mode == PictureMode::kSymbols;
+        for (int i = 0; for_chafa && i < kScreenPixels; ++i) {
             g_terminal.rgb[kRgbBytes * i] = static_cast<uint8_t>(pixels[i] >> 16);
             g_terminal.rgb[kRgbBytes * i + 1] = static_cast<uint8_t>(pixels[i] >> 8);
             g_terminal.rgb[kRgbBytes * i + 2] = static_cast<uint8_t>(pixels[i]);

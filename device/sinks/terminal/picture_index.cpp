@@ -1,6 +1,9 @@
-// Indexing the picture: neighbouring pixels mostly share a colour, so the last index
-// found is tried before the palette is searched.
+// Indexing the picture: a small direct-mapped cache of the colours met (Fibonacci
+// hashing of the colour) stands before the search of the palette, which a picture's
+// neighbouring colours would otherwise send through a row of mispredicted comparisons.
 #include "device/sinks/terminal/picture_index.h"
+
+#include <array>
 
 #include "device/facts.h"
 
@@ -8,6 +11,16 @@ namespace {
 
 constexpr int kNoIndex = -1;
 constexpr uint32_t kColourBits = 0x00FFFFFF;
+constexpr uint32_t kNoColour = 0xFFFFFFFF;  // no pixel's colour, which has no high byte
+constexpr int kCacheBits = 8;
+constexpr uint32_t kFibonacciMultiplier = 0x9E3779B1;  // 2^32 / golden ratio
+
+struct CachedIndex {
+    uint32_t colour = kNoColour;
+    int index = kNoIndex;
+};
+
+uint32_t CacheSlot(uint32_t colour) { return (colour * kFibonacciMultiplier) >> (32 - kCacheBits); }
 
 int PaletteIndex(std::vector<uint32_t>& palette, uint32_t colour) {
     for (size_t i = 0; i < palette.size(); ++i) {
@@ -25,14 +38,20 @@ bool IndexPicture(const std::vector<uint32_t>& pixels, IndexedPicture* indexed) 
     indexed->height = kScreenRows;
     indexed->palette.clear();
     indexed->indices.resize(pixels.size());
-    int index = kNoIndex;
-    for (size_t i = 0; i < pixels.size(); ++i) {
-        const uint32_t colour = pixels[i] & kColourBits;
-        if (index == kNoIndex || indexed->palette[index] != colour) {
-            index = PaletteIndex(indexed->palette, colour);
-            if (index == kNoIndex) return false;
+    std::array<CachedIndex, 1 << kCacheBits> cache;
+    // Through plain pointers: a store of a byte may alias anything, and would make the
+    // compiler load the vectors' pointers again for every pixel.
+    const uint32_t* const source = pixels.data();
+    uint8_t* const indices = indexed->indices.data();
+    const size_t count = pixels.size();
+    for (size_t i = 0; i < count; ++i) {
+        const uint32_t colour = source[i] & kColourBits;
+        CachedIndex& cached = cache[CacheSlot(colour)];
+        if (cached.colour != colour) {
+            cached = {colour, PaletteIndex(indexed->palette, colour)};
+            if (cached.index == kNoIndex) return false;
         }
-        indexed->indices[i] = static_cast<uint8_t>(index);
+        indices[i] = static_cast<uint8_t>(cached.index);
     }
     return true;
 }

@@ -18,6 +18,7 @@
 // is the same bytes again: most bands of a striped flag are.
 #include "device/sinks/terminal/sixel_image.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstring>
@@ -105,14 +106,22 @@ struct BandContents {
     bool operator==(const BandContents&) const = default;
 };
 
+// The columns of the band where a colour lies: [first, end); first is kNotInBand when it
+// has none.
+struct Extent {
+    int first, end;
+};
+constexpr int kNotInBand = -1;
+
 class BandEncoder {
 public:
     BandEncoder(const IndexedPicture& source, int output_columns)
         : picture(source),
           spans(ColumnSpans(output_columns)),
+          output_starts(OutputStarts(spans)),
           row_contents(RowContents(source)),
           masks(source.palette.size() * kScreenColumns, 0),
-          in_band(source.palette.size(), false) {}
+          extents(source.palette.size(), Extent{kNotInBand, 0}) {}
 
     // The band of output rows first_row.. (at most six, fewer at the bottom) of
     // output_rows, without the band separator.
@@ -127,9 +136,15 @@ public:
         }
         const size_t start = out.size();
         paint(contents);
-        for (size_t i = 0; i < colours.size(); ++i) {
-            if (i > 0) out += kBandStart;
-            appendColour(out, colours[i]);
+        bool first_colour = true;
+        for (uint8_t colour : colours) {
+            const size_t colour_start = out.size();
+            if (!first_colour) out += kBandStart;
+            if (appendColour(out, colour)) {
+                first_colour = false;
+            } else {
+                out.resize(colour_start);
+            }
         }
         colours.clear();
         previous_contents = contents;
@@ -137,6 +152,17 @@ public:
     }
 
 private:
+    // For each source column, the first output column that shows it.
+    static std::vector<int> OutputStarts(const std::vector<int>& spans) {
+        std::vector<int> starts(spans.size());
+        int start = 0;
+        for (size_t column = 0; column < spans.size(); ++column) {
+            starts[column] = start;
+            start += spans[column];
+        }
+        return starts;
+    }
+
     // Sets each colour's bits of the band in `masks`, each source row once with the bits
     // of all the output rows that show it.
     void paint(const BandContents& contents) {
@@ -148,45 +174,65 @@ private:
         }
     }
 
+    // Run by run of one colour.
     void paintRow(int row, uint8_t bits) {
-        const uint8_t* indices = &picture.indices[row * kScreenColumns];
-        for (int column = 0; column < kScreenColumns; ++column) {
+        const uint8_t* indices = picture.indices.data() + row * kScreenColumns;
+        uint8_t* const all_masks = masks.data();
+        for (int column = 0; column < kScreenColumns;) {
             const uint8_t colour = indices[column];
-            masks[colour * kScreenColumns + column] |= bits;
-            if (!in_band[colour]) {
-                in_band[colour] = true;
-                colours.push_back(colour);
-            }
+            const int run_start = column;
+            uint8_t* const mask = all_masks + colour * kScreenColumns;
+            for (; column < kScreenColumns && indices[column] == colour; ++column) mask[column] |= bits;
+            widenExtent(colour, run_start, column);
         }
     }
 
-    // The colour's sixels across the band, clearing its bits for the next band.
-    void appendColour(std::string& out, uint8_t colour) {
+    void widenExtent(uint8_t colour, int first, int end) {
+        Extent& extent = extents[colour];
+        if (extent.first == kNotInBand) {
+            colours.push_back(colour);
+            extent = {first, end};
+            return;
+        }
+        extent.first = std::min(extent.first, first);
+        extent.end = std::max(extent.end, end);
+    }
+
+    // The colour's sixels across the band, as far as its last; its bits and extent are
+    // cleared for the next band. False when it shows in no output column (a picture
+    // shrunk past it).
+    bool appendColour(std::string& out, uint8_t colour) {
         out += kColourIntroducer;
         AppendNumber(out, colour);
-        uint8_t* mask = &masks[colour * kScreenColumns];
+        Extent& extent = extents[colour];
+        uint8_t* const mask = masks.data() + colour * kScreenColumns;
+        const int* const span = spans.data();
         char run_sixel = kSixelBias;
-        int run_length = 0;
-        for (int column = 0; column < kScreenColumns; ++column) {
+        int run_length = output_starts[extent.first];  // the columns before its first
+        bool shown = false;
+        for (int column = extent.first; column < extent.end; ++column) {
             const char sixel = static_cast<char>(kSixelBias + mask[column]);
             mask[column] = 0;
-            if (spans[column] == 0) continue;
+            if (span[column] == 0) continue;
             if (sixel != run_sixel) {
                 AppendRun(out, run_sixel, run_length);
                 run_sixel = sixel;
                 run_length = 0;
+                shown = shown || sixel != kSixelBias;
             }
-            run_length += spans[column];
+            run_length += span[column];
         }
         if (run_sixel != kSixelBias) AppendRun(out, run_sixel, run_length);
-        in_band[colour] = false;
+        extent.first = kNotInBand;
+        return shown;
     }
 
     const IndexedPicture& picture;
     const std::vector<int> spans;
+    const std::vector<int> output_starts;
     const std::vector<int> row_contents;
     std::vector<uint8_t> masks;  // per colour, per source column: the band's bits in it
-    std::vector<bool> in_band;
+    std::vector<Extent> extents;   // per colour
     std::vector<uint8_t> colours;  // those in the band, in the order they were met
     BandContents previous_contents;
     std::string previous_bytes;
