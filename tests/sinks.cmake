@@ -45,6 +45,12 @@ if(TARGET hoistmar-sink-terminal)
       set_tests_properties(e2e.terminal_exits.${case} PROPERTIES LABELS e2e SKIP_RETURN_CODE 77 TIMEOUT 180)
     endforeach()
   endif()
+  # The sixels' place and colours, on a pseudo-terminal (python3).
+  if(TARGET hoistmar-shot)
+    add_test(NAME e2e.terminal_sixels
+      COMMAND python3 ${HOISTMAR_E2E_DIR}/terminal_sixels.py $<TARGET_FILE:hoistmar> $<TARGET_FILE:hoistmar-shot>)
+    set_tests_properties(e2e.terminal_sixels PROPERTIES LABELS e2e SKIP_RETURN_CODE 77 TIMEOUT 180)
+  endif()
   # The images are compared with hoistmar-shot's pictures of the same flags.
   if(TARGET hoistmar-shot)
     hoistmar_e2e_test(terminal_images terminal_images.sh $<TARGET_FILE:hoistmar>

@@ -1,7 +1,8 @@
 // The sixel images of the terminal sink, decoded here by a sixel reader of the test's own
 // and compared with the flags' pictures: every pixel of the terminal's picture is painted
 // once, in the colour of the picture's pixel under it (nearest neighbour), to sixel's 1 %
-// steps, and the image is the size of the picture's cells.
+// steps, and the image is the size of the picture's cells; and the area a sixel image may
+// take.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -214,6 +215,25 @@ TEST(SixelImage, DefinesTheRegistersInPercent) {
     const DecodedSixels image = ReadSixels(SixelImage(LayoutFor({80, 24, 0, 0}), blue));
     ASSERT_EQ(image.registers.size(), 1u);
     EXPECT_EQ(image.registers.begin()->second, (std::array<int, 3>{35, 81, 98}));
+}
+
+TEST(SixelArea, LeavesTheLastRowFree) {
+    struct Case {
+        const char* what;
+        TerminalSize size, area;
+    } cases[] = {
+        {"160 x 48 cells of 10 x 20", {160, 48, 1600, 960}, {160, 47, 1600, 940}},
+        {"pixels unknown", {80, 24, 0, 0}, {80, 23, 0, 0}},
+        {"one row has no row to spare", {10, 1, 100, 20}, {10, 1, 100, 20}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TerminalSize area = SixelArea(c.size);
+        EXPECT_EQ(area.columns, c.area.columns);
+        EXPECT_EQ(area.rows, c.area.rows);
+        EXPECT_EQ(area.width_pixels, c.area.width_pixels);
+        EXPECT_EQ(area.height_pixels, c.area.height_pixels);
+    }
 }
 
 }  // namespace

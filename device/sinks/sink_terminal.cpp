@@ -73,7 +73,9 @@ std::string CanvasUpdate(const Layout& layout) {
 
 void Redraw(bool picture_changed) {
     if (!g_terminal.has_picture) return;
-    const Layout layout = LayoutFor(CurrentTerminalSize());
+    const TerminalSize size = CurrentTerminalSize();
+    const bool sixels = g_terminal.capabilities.picture_mode == PictureMode::kSixels;
+    const Layout layout = LayoutFor(sixels ? SixelArea(size) : size);
     const bool layout_changed = !(layout == g_terminal.shown_layout);
     if (!picture_changed && !layout_changed) return;
     std::string out;

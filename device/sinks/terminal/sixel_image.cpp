@@ -256,3 +256,10 @@ std::string SixelImage(const Layout& layout, const std::vector<uint32_t>& pixels
     out += kSixelEnd;
     return out;
 }
+
+TerminalSize SixelArea(TerminalSize size) {
+    if (size.rows < 2) return size;
+    size.height_pixels -= size.height_pixels / size.rows;
+    --size.rows;
+    return size;
+}

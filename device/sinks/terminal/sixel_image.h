@@ -15,3 +15,9 @@
 // the picture has more colours than a palette holds (kPngPaletteLimit), which the adapter
 // never shows.
 std::string SixelImage(const Layout& layout, const std::vector<uint32_t>& pixels);
+
+// The part of a terminal of `size` that a sixel image may take: all but its last row.
+// After an image the terminal puts the cursor on the row below it (xterm, mlterm), so an
+// image that ends on the last row scrolls the screen and loses its top row. The pixel
+// size shrinks with the rows; a terminal of one row keeps it.
+TerminalSize SixelArea(TerminalSize size);
