@@ -16,11 +16,15 @@ namespace {
 
 constexpr int kRgbBytes = 3;
 
+constexpr uint32_t kNoColour = 0xFFFFFFFF;  // no pixel's, which has no high byte
+
 std::vector<uint32_t> ColoursOf(const uint8_t* rgb) {
     std::vector<uint32_t> colours;
+    uint32_t last = kNoColour;
     for (int i = 0; i < kScreenPixels; ++i, rgb += kRgbBytes) {
         const uint32_t colour = static_cast<uint32_t>(rgb[0] << 16 | rgb[1] << 8 | rgb[2]);
-        if (!colours.empty() && colours.back() == colour) continue;
+        if (colour == last) continue;
+        last = colour;
         if (std::find(colours.begin(), colours.end(), colour) == colours.end()) colours.push_back(colour);
     }
     return colours;
@@ -46,6 +50,8 @@ public:
 
     int named(int colour) const {
         if (mode == ColourMode::kTrueColour || colour < 0 || colours.empty()) return colour;
+        const auto exact = std::find(colours.begin(), colours.end(), static_cast<uint32_t>(colour));
+        if (exact != colours.end()) return indices[exact - colours.begin()];
         const auto nearest = std::min_element(colours.begin(), colours.end(), [colour](uint32_t a, uint32_t b) {
             return SquaredRgbDistance(a, colour) < SquaredRgbDistance(b, colour);
         });
