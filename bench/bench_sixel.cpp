@@ -16,6 +16,7 @@
 #include "device/bgi.h"
 #include "device/facts.h"
 #include "device/sinks/sink_offscreen.h"
+#include "device/sinks/terminal/canvas.h"
 #include "device/sinks/terminal/layout.h"
 #include "device/sinks/terminal/sixel_image.h"
 #include "engine/display.h"
@@ -25,7 +26,6 @@ namespace {
 
 constexpr const char* kFlags[] = {"trans", "progress", "crab-pride"};
 constexpr TerminalSize kTerminals[] = {{160, 48, 1600, 960}, {480, 135, 3840, 2160}};
-constexpr int kRgbBytes = 3;
 
 std::vector<uint32_t> FlagPicture(const char* key) {
     UseSink(OffscreenSink());
@@ -71,19 +71,9 @@ std::vector<uint8_t> PackedRgb(const std::vector<uint32_t>& pixels) {
 }
 
 std::string ChafaSixels(const Layout& layout, ChafaTermInfo* info, const std::vector<uint8_t>& rgb) {
-    ChafaCanvasConfig* config = chafa_canvas_config_new();
-    chafa_canvas_config_set_geometry(config, layout.picture_columns, layout.picture_rows);
-    chafa_canvas_config_set_cell_geometry(config, layout.cell_width, layout.cell_height);
-    chafa_canvas_config_set_pixel_mode(config, CHAFA_PIXEL_MODE_SIXELS);
-    chafa_canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_INDEXED_240);
-    chafa_canvas_config_set_color_extractor(config, CHAFA_COLOR_EXTRACTOR_MEDIAN);
-    chafa_canvas_config_set_preprocessing_enabled(config, FALSE);
-    chafa_canvas_config_set_work_factor(config, 1.0f);
-    chafa_canvas_config_set_optimizations(config, CHAFA_OPTIMIZATION_ALL);
-    ChafaCanvas* canvas = chafa_canvas_new(config);
+    ChafaCanvasConfig* config = FlagCanvasConfig(layout, CHAFA_PIXEL_MODE_SIXELS, CHAFA_CANVAS_MODE_INDEXED_240);
+    ChafaCanvas* canvas = FlagCanvas(config, rgb.data());
     chafa_canvas_config_unref(config);
-    chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGB8, rgb.data(), kScreenColumns, kScreenRows,
-                                 kScreenColumns * kRgbBytes);
     GString* image = chafa_canvas_print(canvas, info);
     std::string out(image->str, image->len);
     g_string_free(image, TRUE);

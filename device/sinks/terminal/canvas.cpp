@@ -65,20 +65,10 @@ private:
 };
 
 ChafaCanvas* CanvasFor(const Layout& layout, ChafaSymbolMap* symbols, const uint8_t* rgb) {
-    ChafaCanvasConfig* config = chafa_canvas_config_new();
-    chafa_canvas_config_set_geometry(config, layout.picture_columns, layout.picture_rows);
-    chafa_canvas_config_set_cell_geometry(config, layout.cell_width, layout.cell_height);
-    chafa_canvas_config_set_pixel_mode(config, CHAFA_PIXEL_MODE_SYMBOLS);
-    chafa_canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_TRUECOLOR);
+    ChafaCanvasConfig* config = FlagCanvasConfig(layout, CHAFA_PIXEL_MODE_SYMBOLS, CHAFA_CANVAS_MODE_TRUECOLOR);
     chafa_canvas_config_set_symbol_map(config, symbols);
-    chafa_canvas_config_set_color_extractor(config, CHAFA_COLOR_EXTRACTOR_MEDIAN);
-    chafa_canvas_config_set_preprocessing_enabled(config, FALSE);
-    chafa_canvas_config_set_work_factor(config, 1.0f);
-    chafa_canvas_config_set_optimizations(config, CHAFA_OPTIMIZATION_ALL);
-    ChafaCanvas* canvas = chafa_canvas_new(config);
+    ChafaCanvas* canvas = FlagCanvas(config, rgb);
     chafa_canvas_config_unref(config);
-    chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGB8, rgb, kScreenColumns, kScreenRows,
-                                 kScreenColumns * kRgbBytes);
     return canvas;
 }
 
@@ -90,6 +80,26 @@ Cell CellAt(ChafaCanvas* canvas, const CellColours& colours, int column, int row
 }
 
 }  // namespace
+
+ChafaCanvasConfig* FlagCanvasConfig(const Layout& layout, ChafaPixelMode pixel_mode, ChafaCanvasMode canvas_mode) {
+    ChafaCanvasConfig* config = chafa_canvas_config_new();
+    chafa_canvas_config_set_geometry(config, layout.picture_columns, layout.picture_rows);
+    chafa_canvas_config_set_cell_geometry(config, layout.cell_width, layout.cell_height);
+    chafa_canvas_config_set_pixel_mode(config, pixel_mode);
+    chafa_canvas_config_set_canvas_mode(config, canvas_mode);
+    chafa_canvas_config_set_color_extractor(config, CHAFA_COLOR_EXTRACTOR_MEDIAN);
+    chafa_canvas_config_set_preprocessing_enabled(config, FALSE);
+    chafa_canvas_config_set_work_factor(config, 1.0f);
+    chafa_canvas_config_set_optimizations(config, CHAFA_OPTIMIZATION_ALL);
+    return config;
+}
+
+ChafaCanvas* FlagCanvas(ChafaCanvasConfig* config, const uint8_t* rgb) {
+    ChafaCanvas* canvas = chafa_canvas_new(config);
+    chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGB8, rgb, kScreenColumns, kScreenRows,
+                                 kScreenColumns * kRgbBytes);
+    return canvas;
+}
 
 std::vector<CellRow> SymbolCells(const Layout& layout, const Capabilities& capabilities, ChafaSymbolMap* symbols,
                                  const uint8_t* rgb) {
