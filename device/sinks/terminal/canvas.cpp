@@ -8,6 +8,7 @@
 #include "device/sinks/terminal/canvas.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "device/facts.h"
 #include "device/sinks/terminal/palette_match.h"
@@ -18,14 +19,19 @@ constexpr int kRgbBytes = 3;
 
 constexpr uint32_t kNoColour = 0xFFFFFFFF;  // no pixel's, which has no high byte
 
+// The picture's colours, each once; a row like the one above it has none of its own.
 std::vector<uint32_t> ColoursOf(const uint8_t* rgb) {
+    constexpr int kRowBytes = kScreenColumns * kRgbBytes;
     std::vector<uint32_t> colours;
-    uint32_t last = kNoColour;
-    for (int i = 0; i < kScreenPixels; ++i, rgb += kRgbBytes) {
-        const uint32_t colour = static_cast<uint32_t>(rgb[0] << 16 | rgb[1] << 8 | rgb[2]);
-        if (colour == last) continue;
-        last = colour;
-        if (std::find(colours.begin(), colours.end(), colour) == colours.end()) colours.push_back(colour);
+    for (int row = 0; row < kScreenRows; ++row, rgb += kRowBytes) {
+        if (row > 0 && std::memcmp(rgb, rgb - kRowBytes, kRowBytes) == 0) continue;
+        uint32_t last = kNoColour;
+        for (const uint8_t* pixel = rgb; pixel < rgb + kRowBytes; pixel += kRgbBytes) {
+            const uint32_t colour = static_cast<uint32_t>(pixel[0] << 16 | pixel[1] << 8 | pixel[2]);
+            if (colour == last) continue;
+            last = colour;
+            if (std::find(colours.begin(), colours.end(), colour) == colours.end()) colours.push_back(colour);
+        }
     }
     return colours;
 }
