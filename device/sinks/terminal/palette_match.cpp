@@ -180,6 +180,19 @@ IndexRange IndicesOf(ColourMode mode) {
     return mode == ColourMode::kIndexed16 ? IndexRange{0, kCubeStart} : IndexRange{kCubeStart, kPaletteSize};
 }
 
+std::vector<Din99d> EntriesIn(IndexRange range) {
+    std::vector<Din99d> entries;
+    for (int index = range.first; index < range.end; ++index) entries.push_back(Din99dOf(XtermColour(index)));
+    return entries;
+}
+
+// The mode's palette entries in DIN99d, worked out once.
+const std::vector<Din99d>& EntriesOf(ColourMode mode) {
+    static const std::vector<Din99d> kEntries240 = EntriesIn(IndicesOf(ColourMode::kIndexed240));
+    static const std::vector<Din99d> kEntries16 = EntriesIn(IndicesOf(ColourMode::kIndexed16));
+    return mode == ColourMode::kIndexed16 ? kEntries16 : kEntries240;
+}
+
 }  // namespace
 
 uint32_t XtermColour(int index) {
@@ -197,9 +210,9 @@ double PerceivedDistance(uint32_t a, uint32_t b) { return std::sqrt(SquaredDista
 
 std::vector<int> IndexedColours(const std::vector<uint32_t>& colours, ColourMode mode) {
     const IndexRange range = IndicesOf(mode);
-    std::vector<Din99d> seen, entries;
+    std::vector<Din99d> seen;
     for (uint32_t colour : colours) seen.push_back(Din99dOf(colour));
-    for (int index = range.first; index < range.end; ++index) entries.push_back(Din99dOf(XtermColour(index)));
+    const std::vector<Din99d>& entries = EntriesOf(mode);
     const std::vector<int> group = GroupsOf(seen);
     const CostTable cost = GroupCosts(seen, group, entries);
     const std::vector<int> entry_of_group = cost.size() <= entries.size() ? CheapestAssignment(cost) : NearestEntries(cost);
