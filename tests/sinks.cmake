@@ -55,6 +55,12 @@ if(TARGET hoistmar-sink-terminal)
       COMMAND python3 ${HOISTMAR_E2E_DIR}/terminal_detection.py $<TARGET_FILE:hoistmar> ${case})
     set_tests_properties(e2e.terminal_detection.${case} PROPERTIES LABELS e2e SKIP_RETURN_CODE 77 TIMEOUT 180)
   endforeach()
+  # The sixels' place and colours, on a pseudo-terminal (python3).
+  if(TARGET hoistmar-shot)
+    add_test(NAME e2e.terminal_sixels
+      COMMAND python3 ${HOISTMAR_E2E_DIR}/terminal_sixels.py $<TARGET_FILE:hoistmar> $<TARGET_FILE:hoistmar-shot>)
+    set_tests_properties(e2e.terminal_sixels PROPERTIES LABELS e2e SKIP_RETURN_CODE 77 TIMEOUT 180)
+  endif()
   # The images are compared with hoistmar-shot's pictures of the same flags.
   if(TARGET hoistmar-shot)
     hoistmar_e2e_test(terminal_images terminal_images.sh $<TARGET_FILE:hoistmar>
@@ -79,3 +85,16 @@ endif()
 add_executable(terminal_parts_test terminal_keys_test.cpp terminal_output_test.cpp terminal_query_test.cpp)
 target_link_libraries(terminal_parts_test PRIVATE hoistmar_terminal_parts GTest::gtest_main)
 gtest_discover_tests(terminal_parts_test)
+
+# The terminal's pictures, compared with the flags' golden pictures: the sixels decoded,
+# the choice of indexed colours, and where chafa is built, the colours of the symbol cells.
+if(TARGET hoistmar_image)
+  add_executable(terminal_pictures_test terminal_sixel_test.cpp terminal_palette_test.cpp)
+  target_link_libraries(terminal_pictures_test PRIVATE hoistmar_terminal_parts hoistmar_image GTest::gtest_main)
+  target_compile_definitions(terminal_pictures_test PRIVATE HOISTMAR_GOLDEN_FLAGS="${CMAKE_CURRENT_SOURCE_DIR}/golden/flags")
+  if(TARGET hoistmar_terminal_canvas)
+    target_sources(terminal_pictures_test PRIVATE terminal_symbols_test.cpp)
+    target_link_libraries(terminal_pictures_test PRIVATE hoistmar_terminal_canvas)
+  endif()
+  gtest_discover_tests(terminal_pictures_test)
+endif()

@@ -2,9 +2,10 @@
 // kScreenRows picture drawn in the terminal, filling it at 4:3 and centred (layout.h).
 // Where the terminal shows images (capabilities.h) the picture is sent as an image: to
 // kitty (kitty_image.h) and iTerm2 (iterm2_image.h) as a PNG (picture_png.h) that they
-// scale to the picture's cells themselves, as sixels drawn by chafa (canvas.h) elsewhere.
-// Other terminals get Unicode block symbols in true colour, 256 colours or 16 colours,
-// chafa choosing the symbols and their colours and cells.h writing only what changed.
+// scale to the picture's cells themselves, as sixels in the picture's own colours
+// (sixel_image.h) elsewhere. Other terminals get Unicode block symbols in true colour, 256
+// colours or 16 colours, chafa choosing the symbols and their colours (canvas.h) and
+// cells.h writing only what changed.
 // Nothing is sent again until the picture or its size on the screen changes. What the
 // terminal shows is asked of it where the environment leaves a doubt, once the terminal is
 // taken (no echo), so that its answers never reach the screen (capabilities.h).
@@ -30,6 +31,7 @@
 #include "device/sinks/terminal/layout.h"
 #include "device/sinks/terminal/picture_png.h"
 #include "device/sinks/terminal/sequences.h"
+#include "device/sinks/terminal/sixel_image.h"
 #include "device/sinks/terminal/terminal_query.h"
 #include "device/sinks/terminal/terminal_state.h"
 
@@ -43,7 +45,7 @@ struct Terminal {
     ChafaSymbolMap* symbol_map = nullptr;
     Capabilities capabilities;
     std::vector<uint32_t> picture;  // the last picture presented
-    std::vector<uint8_t> rgb;       // the same as packed RGB, for chafa
+    std::vector<uint8_t> rgb;       // the same as packed RGB, for chafa's symbols
     bool has_picture = false;
     std::string png_base64;         // the same as a PNG, for kitty and iTerm2; empty if none
     Layout shown_layout;            // what the screen shows now
@@ -68,8 +70,7 @@ std::string ScaledImageUpdate(const Layout& layout) {
 std::string CanvasUpdate(const Layout& layout) {
     const Capabilities& capabilities = g_terminal.capabilities;
     if (capabilities.picture_mode == PictureMode::kSixels) {
-        return CursorTo(layout.top, layout.left) +
-               SixelImage(layout, capabilities, g_terminal.symbol_map, g_terminal.info, g_terminal.rgb.data());
+        return CursorTo(layout.top, layout.left) + SixelImage(layout, g_terminal.picture);
     }
     return g_terminal.cells.update(layout,
                                    SymbolCells(layout, capabilities, g_terminal.symbol_map, g_terminal.rgb.data()));
@@ -77,7 +78,9 @@ std::string CanvasUpdate(const Layout& layout) {
 
 void Redraw(bool picture_changed) {
     if (!g_terminal.has_picture) return;
-    const Layout layout = LayoutFor(CurrentTerminalSize());
+    const TerminalSize size = CurrentTerminalSize();
+    const bool sixels = g_terminal.capabilities.picture_mode == PictureMode::kSixels;
+    const Layout layout = LayoutFor(sixels ? SixelArea(size) : size);
     const bool layout_changed = !(layout == g_terminal.shown_layout);
     if (!picture_changed && !layout_changed) return;
     std::string out;
@@ -217,7 +220,9 @@ void PresentPicture(const uint32_t* pixels) {
     const bool changed = !g_terminal.has_picture || std::memcmp(g_terminal.picture.data(), pixels, picture_bytes) != 0;
     if (changed) {
         std::memcpy(g_terminal.picture.data(), pixels, picture_bytes);
-        for (int i = 0; i < kScreenPixels; ++i) {
+        // Only the symbols are chafa's: the images are made from the picture itself.
+        const bool for_chafa = g_terminal.capabilities.picture_mode == PictureMode::kSymbols;
+        for (int i = 0; for_chafa && i < kScreenPixels; ++i) {
             g_terminal.rgb[kRgbBytes * i] = static_cast<uint8_t>(pixels[i] >> 16);
             g_terminal.rgb[kRgbBytes * i + 1] = static_cast<uint8_t>(pixels[i] >> 8);
             g_terminal.rgb[kRgbBytes * i + 2] = static_cast<uint8_t>(pixels[i]);

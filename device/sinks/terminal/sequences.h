@@ -1,5 +1,6 @@
 // The control sequences the terminal sink sends, named in one place: ECMA-48 and the
-// xterm control sequences, kitty's graphics protocol and iTerm2's inline images.
+// xterm control sequences, DEC's sixels, kitty's graphics protocol and iTerm2's inline
+// images.
 //
 //   CSI  ESC [   a control sequence: parameters, then a final byte (ECMA-48 5.4)
 //   APC  ESC _   an application program command, ended by ST (ESC \): kitty's graphics
@@ -67,3 +68,13 @@ inline constexpr char kBell = '\a';                          // ... or BEL
 // iTerm2: OSC 1337 ; File= arguments : base64 BEL.
 inline constexpr std::string_view kIterm2FileStart = "\x1b]1337;File=";
 inline constexpr std::string_view kIterm2FileEnd = "\a";
+
+// Sixels: DCS 0;1;0 q, raster attributes, the sixel data (sixel_image.cpp), ST. The
+// second parameter, 1, leaves the pixels the data does not set as they are (the partial
+// last band); the first and third, aspect ratio and grid size, give way to the raster
+// attributes " 1;1;W;H: square pixels, W x H of them.
+inline constexpr std::string_view kSixelStart = "\x1bP0;1;0q";
+inline std::string SixelRasterAttributes(int width, int height) {
+    return "\"1;1;" + std::to_string(width) + ";" + std::to_string(height);
+}
+inline constexpr std::string_view kSixelEnd = "\x1b\\";
