@@ -170,7 +170,6 @@ void AskTerminalWhereInDoubt() {
 }
 
 void PrepareDrawing() {
-    if (g_terminal.capabilities.picture_mode == PictureMode::kSixels) AddSixelSequences(g_terminal.info);
     g_terminal.cells = CellScreen(g_terminal.capabilities.colour_mode);
     g_terminal.symbol_map = chafa_symbol_map_new();
     chafa_symbol_map_add_by_tags(g_terminal.symbol_map, g_terminal.capabilities.symbols);

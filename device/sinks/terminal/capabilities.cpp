@@ -15,7 +15,6 @@
 
 #include <langinfo.h>
 
-#include <array>
 #include <chrono>
 #include <clocale>
 #include <cstdlib>
@@ -71,10 +70,6 @@ constexpr const char* kAutomaticMode = "auto";
 constexpr std::chrono::milliseconds kAnswerWait{100};
 constexpr std::chrono::milliseconds kRestOfAnswerWait{10};
 constexpr size_t kAnswerBytesLimit = 4096;
-
-// A terminal whose sixels chafa's database describes.
-constexpr const char* kSixelTerminal = "TERM=mlterm";
-constexpr std::array kSixelSequences = {CHAFA_TERM_SEQ_BEGIN_SIXELS, CHAFA_TERM_SEQ_END_SIXELS};
 
 bool InMultiplexer() {
     return IsSet("TMUX") || IsSet("STY") || StartsWith(std::getenv("TERM"), "tmux") ||
@@ -193,14 +188,5 @@ Capabilities WithAnswers(Capabilities capabilities, const AnsweredMode& answered
     return capabilities;
 }
 
-void AddSixelSequences(ChafaTermInfo* info) {
-    if (chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_SIXELS)) return;
-    ChafaTermInfo* sixel_terminal = DescriptionFor({kSixelTerminal});
-    for (ChafaTermSeq sequence : kSixelSequences) {
-        const char* text = chafa_term_info_get_seq(sixel_terminal, sequence);
-        if (text != nullptr) chafa_term_info_set_seq(info, sequence, text, nullptr);
-    }
-    chafa_term_info_unref(sixel_terminal);
-}
 
 bool TerminalScalesImages(PictureMode mode) { return mode == PictureMode::kKitty || mode == PictureMode::kIterm2; }

@@ -43,10 +43,6 @@ std::optional<QuerySet> QueriesNeeded(const Capabilities& capabilities);
 TerminalAnswers AskTerminal(std::string_view queries);
 Capabilities WithAnswers(Capabilities capabilities, const AnsweredMode& answered);
 
-// chafa draws sixels with the sequences of its description of the terminal: where the
-// database did not give them, they are lent from a sixel terminal's.
-void AddSixelSequences(ChafaTermInfo* info);
-
 // kitty's and iTerm2's images are scaled by the terminal to a given number of cells;
 // sixels are drawn by chafa pixel for pixel, symbols cell for cell.
 bool TerminalScalesImages(PictureMode mode);
