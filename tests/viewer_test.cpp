@@ -122,7 +122,7 @@ TEST(SingleDisplay, AnyKeyEndsItAndNoTitleIsWritten) {
 }
 
 TEST(StartGraphics, ReportsAMissingDisplay) {
-    static const HoistmarSink unavailable = {"unavailable", [] { return 1; }, [](const uint32_t*) {},
+    static const HoistmarSink unavailable = {"unavailable", [] { return 1; }, [](const uint32_t*, const HoistmarText*) {},
                                              [] { return kKeyEscape; }, [] {}};
     UseSink(&unavailable);
     ::testing::internal::CaptureStdout();

@@ -4,8 +4,11 @@
 // kitty (kitty_image.h) and iTerm2 (iterm2_image.h) as a PNG (picture_png.h) that they
 // scale to the picture's cells themselves, as sixels drawn by chafa (canvas.h) elsewhere.
 // Other terminals get Unicode block symbols in true colour, 256 colours or 16 colours,
-// chafa choosing the symbols and their colours and cells.h writing only what changed.
-// Nothing is sent again until the picture or its size on the screen changes.
+// chafa choosing the symbols and their colours and cells.h writing only what changed;
+// there the text drawn on the picture (the slideshow's title) is written as text
+// (text_cells.h), which the few cells could not show legibly as strokes. The cells around
+// the picture are black, as the window's bars are. Nothing is sent again until the
+// picture, its text or its size on the screen changes.
 //
 // Keys are read a byte at a time and decoded after each (key_decoder.h); a lone ESC is
 // Escape when no byte follows it within 50 ms. The terminal's modes, signals and the
@@ -13,6 +16,7 @@
 #include <chafa.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +31,7 @@
 #include "device/sinks/terminal/picture_png.h"
 #include "device/sinks/terminal/sequences.h"
 #include "device/sinks/terminal/terminal_state.h"
+#include "device/sinks/terminal/text_cells.h"
 
 namespace {
 
@@ -38,8 +43,10 @@ struct Terminal {
     ChafaSymbolMap* symbol_map = nullptr;
     Capabilities capabilities;
     std::vector<uint32_t> picture;  // the last picture presented
-    std::vector<uint8_t> rgb;       // the same as packed RGB, for chafa
+    std::vector<uint8_t> rgb;       // the same as packed RGB, for chafa's sixels
     bool has_picture = false;
+    std::optional<PictureText> text;  // the text presented with it
+    std::vector<uint32_t> symbol_source;  // the picture as symbols show it: without the text's strokes
     std::string png_base64;         // the same as a PNG, for kitty and iTerm2; empty if none
     Layout shown_layout;            // what the screen shows now
     CellScreen cells;
@@ -60,14 +67,27 @@ std::string ScaledImageUpdate(const Layout& layout) {
     return out;
 }
 
+// The picture's cells, with the text written in them where it has one.
+std::vector<CellRow> SymbolFrame(const Layout& layout) {
+    const Capabilities& capabilities = g_terminal.capabilities;
+    if (!g_terminal.text) {
+        return SymbolCells(layout, capabilities, g_terminal.symbol_map, g_terminal.picture.data()).rows;
+    }
+    const PictureText& text = *g_terminal.text;
+    SymbolPicture cells =
+        SymbolCells(layout, capabilities, g_terminal.symbol_map, g_terminal.symbol_source.data(), text.colour);
+    const bool unicode = (capabilities.symbols & CHAFA_SYMBOL_TAG_ASCII) == 0;
+    WriteTextOnCells(cells.rows, layout, text, cells.nameOf(text.colour), unicode);
+    return std::move(cells.rows);
+}
+
 std::string CanvasUpdate(const Layout& layout) {
     const Capabilities& capabilities = g_terminal.capabilities;
     if (capabilities.picture_mode == PictureMode::kSixels) {
         return CursorTo(layout.top, layout.left) +
                SixelImage(layout, capabilities, g_terminal.symbol_map, g_terminal.info, g_terminal.rgb.data());
     }
-    return g_terminal.cells.update(layout,
-                                   SymbolCells(layout, capabilities, g_terminal.symbol_map, g_terminal.rgb.data()));
+    return g_terminal.cells.update(layout, SymbolFrame(layout));
 }
 
 void Redraw(bool picture_changed) {
@@ -79,6 +99,7 @@ void Redraw(bool picture_changed) {
     if (layout_changed) {
         out += kClearScreen;  // also resets the colours
         g_terminal.cells.forget();
+        out += g_terminal.cells.bars(layout);
         g_terminal.shown_layout = layout;
     }
     if (TerminalScalesImages(g_terminal.capabilities.picture_mode)) {
@@ -151,7 +172,6 @@ void DetectTerminal() {
     g_terminal.symbol_map = chafa_symbol_map_new();
     chafa_symbol_map_add_by_tags(g_terminal.symbol_map, g_terminal.capabilities.symbols);
     g_terminal.picture.assign(kScreenPixels, 0);
-    g_terminal.rgb.assign(kScreenPixels * kRgbBytes, 0);
 }
 
 void ReleaseChafa() {
@@ -184,16 +204,36 @@ void CloseTerminal() {
     ReleaseChafa();
 }
 
-void PresentPicture(const uint32_t* pixels) {
+std::optional<PictureText> CopyOf(const HoistmarText* text) {
+    if (text == nullptr) return std::nullopt;
+    return PictureText{text->text, text->left, text->top, text->right, text->bottom, text->colour};
+}
+
+// What the picture's mode draws from: packed RGB for chafa's sixels; for symbols, the
+// picture without the text's strokes, where it has text.
+void PrepareSources() {
+    if (g_terminal.capabilities.picture_mode == PictureMode::kSixels) {
+        g_terminal.rgb.resize(kScreenPixels * kRgbBytes);
+        for (int i = 0; i < kScreenPixels; ++i) {
+            g_terminal.rgb[kRgbBytes * i] = static_cast<uint8_t>(g_terminal.picture[i] >> 16);
+            g_terminal.rgb[kRgbBytes * i + 1] = static_cast<uint8_t>(g_terminal.picture[i] >> 8);
+            g_terminal.rgb[kRgbBytes * i + 2] = static_cast<uint8_t>(g_terminal.picture[i]);
+        }
+    } else if (g_terminal.capabilities.picture_mode == PictureMode::kSymbols && g_terminal.text) {
+        g_terminal.symbol_source = g_terminal.picture;
+        EraseStrokes(g_terminal.symbol_source.data(), *g_terminal.text);
+    }
+}
+
+void PresentPicture(const uint32_t* pixels, const HoistmarText* text) {
     const size_t picture_bytes = kScreenPixels * sizeof(uint32_t);
-    const bool changed = !g_terminal.has_picture || std::memcmp(g_terminal.picture.data(), pixels, picture_bytes) != 0;
+    std::optional<PictureText> shown_text = CopyOf(text);
+    const bool changed = !g_terminal.has_picture || shown_text != g_terminal.text ||
+                         std::memcmp(g_terminal.picture.data(), pixels, picture_bytes) != 0;
     if (changed) {
         std::memcpy(g_terminal.picture.data(), pixels, picture_bytes);
-        for (int i = 0; i < kScreenPixels; ++i) {
-            g_terminal.rgb[kRgbBytes * i] = static_cast<uint8_t>(pixels[i] >> 16);
-            g_terminal.rgb[kRgbBytes * i + 1] = static_cast<uint8_t>(pixels[i] >> 8);
-            g_terminal.rgb[kRgbBytes * i + 2] = static_cast<uint8_t>(pixels[i]);
-        }
+        g_terminal.text = std::move(shown_text);
+        PrepareSources();
         g_terminal.has_picture = true;
     }
     Redraw(changed);

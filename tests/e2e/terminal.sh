@@ -1,8 +1,8 @@
 #!/bin/bash
 # hoistmar in a terminal, driven as a person would in tmux (TERM=xterm-256color,
 # COLORTERM=truecolor): "hoistmar trans" fills the pane with true-colour symbols in the
-# trans colours on the alternate screen with the cursor hidden, and is drawn again at the
-# new size when the terminal is resized; a key ends it with status 0; afterwards the main screen, the cursor and the terminal modes (echo, icanon) are back.
+# trans colours on the alternate screen with the cursor hidden, centred between black
+# bars, and is drawn again at the new size when the terminal is resized; a key ends it with status 0; afterwards the main screen, the cursor and the terminal modes (echo, icanon) are back.
 # The same holds when the display is ended by SIGTERM, Ctrl+C (SIGINT) or SIGHUP, with
 # status 128 + the signal number.
 # Usage: terminal.sh HOISTMAR
@@ -15,9 +15,10 @@ readonly HOISTMAR=$1
 # rows high is 128 columns wide, centred in 160.
 readonly PICTURE_LEFT=16
 
-# Cells before the first coloured one on the first row.
+# Cells before the first one on the first row whose background is neither the
+# terminal's own nor the bars' black.
 left_margin() {
-    pane_with_colours | head -1 | sed 's/\x1b\[[34]8;2;.*//' | sed 's/\x1b\[[0-9;]*m//g' | tr -d '\n' | wc -c
+    pane_backgrounds | head -1 | awk '{ for (i = 1; i <= NF; i++) if ($i != "-" && $i != "black") { print i - 1; exit } }'
 }
 
 start_showing_trans() {
@@ -49,12 +50,15 @@ start_tmux
 # A key ends the display.
 start_showing_trans
 [[ $(left_margin) == "$PICTURE_LEFT" ]] || fail "the picture is not centred at 4:3: left margin $(left_margin)"
+pane_bars_are_black $PICTURE_LEFT 0 $((PANE_COLUMNS - 2 * PICTURE_LEFT)) $PANE_ROWS ||
+    fail "the bars beside the picture are not black: $(pane_backgrounds | head -1)"
 
 # A resize redraws at the new size: 100 x 50 cells hold a 4:3 picture 100 wide and 38 high
 # (to the nearest row), 6 blank rows above and below.
 in_tmux resize-window -t e2e -x 100 -y 50
 eventually pane_rows_are 50 || fail "the resized pane does not have 50 rows"
 eventually picture_rows_are 6 38 || fail "the picture was not redrawn at the new size"
+pane_bars_are_black 0 6 100 38 || fail "the bars above and below the picture are not black"
 in_tmux resize-window -t e2e -x $PANE_COLUMNS -y $PANE_ROWS
 eventually picture_rows_are 0 $PANE_ROWS || fail "the picture was not redrawn at the first size"
 
