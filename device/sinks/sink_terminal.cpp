@@ -30,8 +30,8 @@
 #include "device/sinks/terminal/layout.h"
 #include "device/sinks/terminal/picture_png.h"
 #include "device/sinks/terminal/sequences.h"
+#include "device/sinks/terminal/symbol_frame.h"
 #include "device/sinks/terminal/terminal_state.h"
-#include "device/sinks/terminal/text_cells.h"
 
 namespace {
 
@@ -46,7 +46,6 @@ struct Terminal {
     std::vector<uint8_t> rgb;       // the same as packed RGB, for chafa's sixels
     bool has_picture = false;
     std::optional<PictureText> text;  // the text presented with it
-    std::vector<uint32_t> symbol_source;  // the picture as symbols show it: without the text's strokes
     std::string png_base64;         // the same as a PNG, for kitty and iTerm2; empty if none
     Layout shown_layout;            // what the screen shows now
     CellScreen cells;
@@ -67,27 +66,15 @@ std::string ScaledImageUpdate(const Layout& layout) {
     return out;
 }
 
-// The picture's cells, with the text written in them where it has one.
-std::vector<CellRow> SymbolFrame(const Layout& layout) {
-    const Capabilities& capabilities = g_terminal.capabilities;
-    if (!g_terminal.text) {
-        return SymbolCells(layout, capabilities, g_terminal.symbol_map, g_terminal.picture.data()).rows;
-    }
-    const PictureText& text = *g_terminal.text;
-    SymbolPicture cells =
-        SymbolCells(layout, capabilities, g_terminal.symbol_map, g_terminal.symbol_source.data(), text.colour);
-    const bool unicode = (capabilities.symbols & CHAFA_SYMBOL_TAG_ASCII) == 0;
-    WriteTextOnCells(cells.rows, layout, text, cells.nameOf(text.colour), unicode);
-    return std::move(cells.rows);
-}
-
 std::string CanvasUpdate(const Layout& layout) {
     const Capabilities& capabilities = g_terminal.capabilities;
     if (capabilities.picture_mode == PictureMode::kSixels) {
         return CursorTo(layout.top, layout.left) +
                SixelImage(layout, capabilities, g_terminal.symbol_map, g_terminal.info, g_terminal.rgb.data());
     }
-    return g_terminal.cells.update(layout, SymbolFrame(layout));
+    const PictureText* text = g_terminal.text ? &*g_terminal.text : nullptr;
+    const uint32_t* picture = g_terminal.picture.data();
+    return g_terminal.cells.update(layout, SymbolFrame(layout, capabilities, g_terminal.symbol_map, picture, text));
 }
 
 void Redraw(bool picture_changed) {
@@ -209,19 +196,13 @@ std::optional<PictureText> CopyOf(const HoistmarText* text) {
     return PictureText{text->text, text->left, text->top, text->right, text->bottom, text->colour};
 }
 
-// What the picture's mode draws from: packed RGB for chafa's sixels; for symbols, the
-// picture without the text's strokes, where it has text.
-void PrepareSources() {
-    if (g_terminal.capabilities.picture_mode == PictureMode::kSixels) {
-        g_terminal.rgb.resize(kScreenPixels * kRgbBytes);
-        for (int i = 0; i < kScreenPixels; ++i) {
-            g_terminal.rgb[kRgbBytes * i] = static_cast<uint8_t>(g_terminal.picture[i] >> 16);
-            g_terminal.rgb[kRgbBytes * i + 1] = static_cast<uint8_t>(g_terminal.picture[i] >> 8);
-            g_terminal.rgb[kRgbBytes * i + 2] = static_cast<uint8_t>(g_terminal.picture[i]);
-        }
-    } else if (g_terminal.capabilities.picture_mode == PictureMode::kSymbols && g_terminal.text) {
-        g_terminal.symbol_source = g_terminal.picture;
-        EraseStrokes(g_terminal.symbol_source.data(), *g_terminal.text);
+// chafa's sixels are drawn from packed RGB.
+void PrepareSixelSource() {
+    g_terminal.rgb.resize(kScreenPixels * kRgbBytes);
+    for (int i = 0; i < kScreenPixels; ++i) {
+        g_terminal.rgb[kRgbBytes * i] = static_cast<uint8_t>(g_terminal.picture[i] >> 16);
+        g_terminal.rgb[kRgbBytes * i + 1] = static_cast<uint8_t>(g_terminal.picture[i] >> 8);
+        g_terminal.rgb[kRgbBytes * i + 2] = static_cast<uint8_t>(g_terminal.picture[i]);
     }
 }
 
@@ -233,7 +214,7 @@ void PresentPicture(const uint32_t* pixels, const HoistmarText* text) {
     if (changed) {
         std::memcpy(g_terminal.picture.data(), pixels, picture_bytes);
         g_terminal.text = std::move(shown_text);
-        PrepareSources();
+        if (g_terminal.capabilities.picture_mode == PictureMode::kSixels) PrepareSixelSource();
         g_terminal.has_picture = true;
     }
     Redraw(changed);

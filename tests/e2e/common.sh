@@ -206,12 +206,16 @@ pane_backgrounds() {
                     for (i = 1; i <= n; i++) {
                         v = p[i] + 0
                         if (p[i] == "" || v == 0 || v == 49) background = "-"
-                        else if (v == 48 && p[i + 1] == 2) { background = "48;2;" p[i + 2] ";" p[i + 3] ";" p[i + 4]; i += 4 }
+                        else if (v == 48 && p[i + 1] == 2) {
+                            background = "48;2;" p[i + 2] ";" p[i + 3] ";" p[i + 4]; i += 4
+                        }
                         else if (v == 48) { background = "48;5;" p[i + 2]; i += 2 }
                         else if (v == 38) i += (p[i + 1] == 2 ? 4 : 2)
                         else if ((v >= 40 && v <= 47) || (v >= 100 && v <= 107)) background = v
                     }
-                    if (background == "48;2;0;0;0" || background == "48;5;16" || background == "40") background = "black"
+                    if (background == "48;2;0;0;0" || background == "48;5;16" || background == "40") {
+                        background = "black"
+                    }
                     line = substr(line, RLENGTH + 1)
                 } else {
                     out = out (out == "" ? "" : " ") (background == "" ? "-" : background)

@@ -2,7 +2,9 @@
 # hoistmar in a terminal, driven as a person would in tmux (TERM=xterm-256color,
 # COLORTERM=truecolor): "hoistmar trans" fills the pane with true-colour symbols in the
 # trans colours on the alternate screen with the cursor hidden, centred between black
-# bars, and is drawn again at the new size when the terminal is resized; a key ends it with status 0; afterwards the main screen, the cursor and the terminal modes (echo, icanon) are back.
+# bars, and is drawn again at the new size when the terminal is resized; a key ends it
+# with status 0; afterwards the main screen, the cursor and the terminal modes (echo,
+# icanon) are back.
 # The same holds when the display is ended by SIGTERM, Ctrl+C (SIGINT) or SIGHUP, with
 # status 128 + the signal number.
 # Usage: terminal.sh HOISTMAR
@@ -18,7 +20,8 @@ readonly PICTURE_LEFT=16
 # Cells before the first one on the first row whose background is neither the
 # terminal's own nor the bars' black.
 left_margin() {
-    pane_backgrounds | head -1 | awk '{ for (i = 1; i <= NF; i++) if ($i != "-" && $i != "black") { print i - 1; exit } }'
+    pane_backgrounds | head -1 |
+        awk '{ for (i = 1; i <= NF; i++) if ($i != "-" && $i != "black") { print i - 1; exit } }'
 }
 
 start_showing_trans() {

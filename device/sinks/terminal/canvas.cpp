@@ -12,6 +12,8 @@
 #include "device/sinks/terminal/canvas.h"
 
 #include <algorithm>
+#include <cmath>
+#include <thread>
 
 #include "device/facts.h"
 
@@ -19,7 +21,20 @@ namespace {
 
 constexpr int kRgbBytes = 3;
 constexpr int kSymbolPixels = 8;
-constexpr int kPackedColumns = 256;  // cells a row of the packed canvas
+constexpr int kPackedColumns = 64;  // cells a row of the packed canvas, so that few are left over
+// How hard chafa looks for each cell's symbol: for flags, half of its full effort gives
+// the same cells but for about one in a thousand, in half the time.
+constexpr float kSymbolWorkFactor = 0.5f;
+constexpr float kSixelWorkFactor = 1.0f;
+// chafa starts its threads afresh for every canvas, which costs about as much as 16 cells;
+// n threads take cells / n + 16 n cells' time, least at n = sqrt(cells / 16).
+constexpr int kCellsPerThreadStart = 16;
+
+void UseThreadsFor(int cells) {
+    const int most = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    const int best = static_cast<int>(std::lround(std::sqrt(static_cast<double>(cells) / kCellsPerThreadStart)));
+    chafa_set_n_threads(std::clamp(best, 1, most));
+}
 
 struct ColourModeCanvas {
     ColourMode colour_mode;
@@ -54,7 +69,8 @@ ChafaCanvas* CanvasFor(const Layout& layout, const Capabilities& capabilities, C
     chafa_canvas_config_set_symbol_map(config, symbols);
     chafa_canvas_config_set_color_extractor(config, CHAFA_COLOR_EXTRACTOR_MEDIAN);
     chafa_canvas_config_set_preprocessing_enabled(config, FALSE);
-    chafa_canvas_config_set_work_factor(config, 1.0f);
+    chafa_canvas_config_set_work_factor(config,
+                                        pixel_mode == CHAFA_PIXEL_MODE_SYMBOLS ? kSymbolWorkFactor : kSixelWorkFactor);
     chafa_canvas_config_set_optimizations(config, CHAFA_OPTIMIZATION_ALL);
     ChafaCanvas* canvas = chafa_canvas_new(config);
     chafa_canvas_config_unref(config);
@@ -131,6 +147,7 @@ public:
         layout.picture_columns = columns_;
         layout.picture_rows = rows_;
         layout.cell_width = layout.cell_height = kSymbolPixels;
+        UseThreadsFor(columns_ * rows_);
         ChafaCanvas* canvas = CanvasFor(layout, capabilities, CHAFA_PIXEL_MODE_SYMBOLS, symbols,
                                         {rgb_.data(), width(), rows_ * kSymbolPixels});
         reader([&](int index) { return CellAt(canvas, capabilities.colour_mode, index % columns_, index / columns_); });

@@ -112,7 +112,8 @@ void WriteTextOnCells(std::vector<CellRow>& rows, const Layout& layout, const Pi
     const int count = static_cast<int>(symbols.size());
     // The middle of the box, in cells, and the text's first cell so that its middle lies there.
     const double middle = (text.left + text.right + 1) / 2.0 * layout.picture_columns / kScreenColumns;
-    const int first = std::clamp(static_cast<int>(std::lround(middle - count / 2.0)), 0, layout.picture_columns - count);
+    const int centred = static_cast<int>(std::lround(middle - count / 2.0));
+    const int first = std::clamp(centred, 0, layout.picture_columns - count);
     for (int i = 0; i < count; ++i) {
         Cell& cell = rows[row][first + i];
         const bool blank = symbols[i] == kBlank;
