@@ -69,3 +69,10 @@ endif()
 add_executable(terminal_parts_test terminal_keys_test.cpp terminal_output_test.cpp)
 target_link_libraries(terminal_parts_test PRIVATE hoistmar_terminal_parts GTest::gtest_main)
 gtest_discover_tests(terminal_parts_test)
+
+# The picture as symbols through chafa, with the title drawn by the adapter written as text.
+if(TARGET hoistmar_terminal_canvas)
+  add_executable(terminal_canvas_test terminal_canvas_test.cpp test_sinks.cpp)
+  target_link_libraries(terminal_canvas_test PRIVATE hoistmar_terminal_canvas hoistmar_device GTest::gtest_main)
+  gtest_discover_tests(terminal_canvas_test)
+endif()
