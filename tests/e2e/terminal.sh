@@ -69,6 +69,54 @@ in_tmux send-keys -t e2e Space
 [[ $(pane_status) == 0 ]] || fail "a key ended the display with status $(pane_status)"
 check_terminal_given_back "after a key"
 
+# The slideshow's titles are text in the pane, centred, in the title's colour over the band
+# behind it: the first and third flags' white titles over their lowest bands.
+readonly TITLES=(
+    # Right presses before it, title, band behind it
+    "0|The Abrosexual Pride Flag|#DA446C"
+    "2|The Agender pride flag|#000000"
+)
+readonly TITLE_COLOUR=$(sgr_colour '#FFFFFF')
+
+# The number (from 1) of the one pane row that holds the text $1.
+row_with_text() {
+    local rows
+    rows=$(pane_text | grep -n -F -- "$1" | cut -d: -f1)
+    [[ $(wc -w <<<"$rows") == 1 ]] && echo "$rows"
+}
+
+# Checks that the pane shows the title $1, centred in the pane, its letters in the title's
+# colour over the band colour $2.
+check_title() {
+    local title=$1 band=$2 row line before after colours
+    eventually row_with_text "$title" >/dev/null || fail "the pane does not show \"$title\" as text: $(pane_text | tail -4)"
+    row=$(row_with_text "$title")
+    line=$(in_tmux capture-pane -t e2e -p -N | sed -n "${row}p")
+    before=${line%%"$title"*}
+    after=${line#*"$title"}
+    ((${#before} - ${#after} <= 1 && ${#after} - ${#before} <= 1)) ||
+        fail "\"$title\" is not centred: ${#before} cells before it, ${#after} after"
+    colours=$(pane_cell_colours | sed -n "${row}p" | cut -d' ' -f$((${#before} + 1))-$((${#before} + ${#title})) |
+        tr ' ' '\n' | sort -u)
+    band=4$(sgr_colour "$band")
+    [[ $band == 48\;2\;0\;0\;0m ]] && band=blackm
+    [[ $colours == "3${TITLE_COLOUR%m}|${band%m}" ]] ||
+        fail "\"$title\" is not in the title's colour over its band: $colours"
+}
+
+for size in 80x24 160x48; do
+    in_tmux resize-window -t e2e -x "${size%x*}" -y "${size#*x}"
+    eventually pane_rows_are "${size#*x}" || fail "the pane was not resized to $size"
+    run_in_pane "$HOISTMAR slideshow"
+    for case in "${TITLES[@]}"; do
+        IFS='|' read -r presses title band <<<"$case"
+        for ((i = 0; i < presses; i++)); do in_tmux send-keys -t e2e Right; done
+        check_title "$title" "$band"
+    done
+    in_tmux send-keys -t e2e Escape
+    [[ $(pane_status) == 0 ]] || fail "Escape ended the slideshow with status $(pane_status)"
+done
+
 # Signals end it, the terminal given back first.
 signal_cases=(
     # signal, or Ctrl+C typed    expected status
