@@ -53,24 +53,6 @@ Drawn DrawTitledBands() {
     return drawn;
 }
 
-class SymbolFrameTest : public ::testing::Test {
-protected:
-    void use(ChafaSymbolTags tags) {
-        if (symbols_ != nullptr) chafa_symbol_map_unref(symbols_);
-        symbols_ = chafa_symbol_map_new();
-        chafa_symbol_map_add_by_tags(symbols_, tags);
-    }
-    void TearDown() override {
-        if (symbols_ != nullptr) chafa_symbol_map_unref(symbols_);
-    }
-    // How the cells name a colour: the background of a picture all of that colour.
-    int nameOf(uint32_t colour, const Layout& layout, const Capabilities& capabilities) {
-        const std::vector<uint32_t> flat(kScreenPixels, colour);
-        return SymbolCells(layout, capabilities, symbols_, flat.data()).rows[0][0].background;
-    }
-    ChafaSymbolMap* symbols_ = nullptr;
-};
-
 struct FrameCase {
     const char* what;
     TerminalSize size;
@@ -86,17 +68,38 @@ constexpr FrameCase kFrameCases[] = {
     {"480 x 135 of 8 x 16 pixels", {480, 135, 3840, 2160}, ColourMode::kTrueColour, kBlocks},
 };
 
+class SymbolFrameTest : public ::testing::Test {
+protected:
+    // Takes the case's symbols, colour mode and terminal size.
+    void take(const FrameCase& c) {
+        if (symbols_ != nullptr) chafa_symbol_map_unref(symbols_);
+        symbols_ = chafa_symbol_map_new();
+        chafa_symbol_map_add_by_tags(symbols_, c.symbols);
+        capabilities_ = Capabilities{PictureMode::kSymbols, c.mode, c.symbols};
+        layout_ = LayoutFor(c.size);
+    }
+    void TearDown() override {
+        if (symbols_ != nullptr) chafa_symbol_map_unref(symbols_);
+    }
+    // How the cells name a slot's colour: the background of a picture all of that colour.
+    int nameOf(int slot) {
+        const std::vector<uint32_t> flat(kScreenPixels, SlotColour(slot));
+        return SymbolCells(layout_, capabilities_, symbols_, flat.data()).rows[0][0].background;
+    }
+    ChafaSymbolMap* symbols_ = nullptr;
+    Capabilities capabilities_;
+    Layout layout_;
+};
+
 TEST_F(SymbolFrameTest, OneColourMakesABlankAndABandsEdgeABlockOfBoth) {
     const Drawn drawn = DrawTitledBands();
     for (const FrameCase& c : kFrameCases) {
         SCOPED_TRACE(c.what);
-        use(c.symbols);
-        const Capabilities capabilities{PictureMode::kSymbols, c.mode, c.symbols};
-        const Layout layout = LayoutFor(c.size);
-        const int magenta = nameOf(SlotColour(kMagentaSlot), layout, capabilities);
-        const int green = nameOf(SlotColour(kGreenSlot), layout, capabilities);
-        const SymbolPicture cells = SymbolCells(layout, capabilities, symbols_, drawn.picture.data());
-        // Rows well clear of the edge and of the title.
+        take(c);
+        const Layout& layout = layout_;
+        const int magenta = nameOf(kMagentaSlot), green = nameOf(kGreenSlot);
+        const SymbolPicture cells = SymbolCells(layout, capabilities_, symbols_, drawn.picture.data());
+        // The first row, the edge's and the one below it, all clear of the title.
         const int edge_row = kBandEdge * layout.picture_rows / kScreenRows;
         const bool edge_inside = kBandEdge * layout.picture_rows % kScreenRows != 0;
         for (int column = 0; column < layout.picture_columns; ++column) {
@@ -119,12 +122,10 @@ TEST_F(SymbolFrameTest, TheTitleIsTextInItsColourOverItsBandAndItsStrokesAreGone
     const std::u32string title(std::begin(kTitle), std::end(kTitle) - 1);
     for (const FrameCase& c : kFrameCases) {
         SCOPED_TRACE(c.what);
-        use(c.symbols);
-        const Capabilities capabilities{PictureMode::kSymbols, c.mode, c.symbols};
-        const Layout layout = LayoutFor(c.size);
-        const int green = nameOf(SlotColour(kGreenSlot), layout, capabilities);
-        const int white = nameOf(SlotColour(kWhiteSlot), layout, capabilities);
-        const std::vector<CellRow> rows = SymbolFrame(layout, capabilities, symbols_, drawn.picture.data(), &text);
+        take(c);
+        const Layout& layout = layout_;
+        const int green = nameOf(kGreenSlot), white = nameOf(kWhiteSlot);
+        const std::vector<CellRow> rows = SymbolFrame(layout, capabilities_, symbols_, drawn.picture.data(), &text);
 
         const int first_row = text.top * layout.picture_rows / kScreenRows;
         const int last_row = text.bottom * layout.picture_rows / kScreenRows;
