@@ -123,7 +123,7 @@ class PackedCells {
 public:
     explicit PackedCells(int count)
         : columns_(std::clamp(count, 1, kPackedColumns)),
-          rows_((count + columns_ - 1) / columns_),
+          rows_(std::max(1, (count + columns_ - 1) / columns_)),
           rgb_(static_cast<size_t>(columns_) * rows_ * kSymbolPixels * kSymbolPixels * kRgbBytes) {}
 
     template <typename PixelAt>  // uint32_t (int x, int y), x and y 0..7
