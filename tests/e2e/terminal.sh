@@ -10,7 +10,7 @@
 # Usage: terminal.sh HOISTMAR
 set -u
 source "$(dirname "$0")/common.sh"
-need tmux
+need tmux perl
 readonly HOISTMAR=$1
 
 # Cells are taken as twice as tall as wide (tmux reports no pixel size): a 4:3 picture 48
