@@ -15,6 +15,7 @@
 
 #include "device/adapter_internal.h"
 #include "device/bgi.h"
+#include "device/bgi_internal.h"
 
 namespace {
 
@@ -41,6 +42,7 @@ int PixelSlot(int x, int y) {
 }
 
 void WriteVideoMemory(uint32_t offset, const void* source, uint32_t count) {
+    StartDrawing();
     if (offset >= kPlaneWindowBytes) return;
     if (count > kPlaneWindowBytes - offset) count = kPlaneWindowBytes - offset;
     for (int plane = 0; plane < kPlaneCount; ++plane) {

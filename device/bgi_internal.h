@@ -1,9 +1,12 @@
 // What the parts of the graphics library share among themselves and nobody else uses:
 // the last result for graphresult(), font registration, state resets, the one-pixel line
-// the stroked font draws with, and the polygon fill without its outline (for the tests).
+// the stroked font draws with, the polygon fill without its outline (for the tests), and
+// the record of the last text written, which the sink is handed with the picture.
 #pragma once
 
 #include <cstdint>
+
+#include "device/sinks/sink.h"
 
 // Records a result for the next graphresult().
 void SetGraphResult(int result);
@@ -22,3 +25,13 @@ void FillPolygonInterior(int numpoints, const int16_t* polypoints);
 
 // A one-pixel line in the drawing colour, whatever the line style: the font's strokes.
 void DrawThinLine(int x1, int y1, int x2, int y2);
+
+// The text outtextxy last wrote, in the colours the adapter shows now; null when the
+// picture has none. It is forgotten when the screen is cleared (initgraph) and when a
+// new picture starts: at the first drawing operation after the picture was presented,
+// each of which calls StartDrawing.
+const HoistmarText* LastText();
+void ForgetText();
+void StartDrawing();
+// Called when the picture has been presented: what is drawn next is a new picture.
+void PictureShown();

@@ -15,7 +15,8 @@
 // extended key (ExtendedKey(scan code), device/facts.h) gives 0 now and the scan code on
 // the next call, which neither presents nor waits. Outside graphics mode there is no key
 // source, and getch answers Escape rather than wait for ever. PresentScreen is getch's
-// first half alone.
+// first half alone. The sink is handed the last text written with the picture
+// (LastText, bgi_internal.h).
 #include <cstdio>
 
 #include "device/adapter.h"
@@ -87,6 +88,7 @@ int EnterGraphics(int* graphdriver, int* graphmode) {
     ResetAdapter();
     ResetDrawingState();
     ResetTextState();
+    ForgetText();
     g_mode.pending_key = kNoPendingKey;
     return grOk;
 }
@@ -159,7 +161,8 @@ void setrgbpalette(int colornum, int red, int green, int blue) {
 void PresentScreen() {
     if (g_mode.sink == nullptr) return;
     PresentXRGB(g_frame);
-    g_mode.sink->present(g_frame);
+    g_mode.sink->present(g_frame, LastText());
+    PictureShown();
 }
 
 int getch() {

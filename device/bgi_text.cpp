@@ -18,11 +18,20 @@
 // Only the triplex font, horizontal, is drawn: with any other font selected (the
 // default bitmap font included) outtextxy writes nothing. Bytes outside 32..126 are
 // drawn as '?', so that a character the font lacks still shows that something is there.
+//
+// The last text written is kept with the box its strokes cover (every vertex's pixel, cut
+// to the screen) and its slot, for a sink that writes text of its own; drawing anything
+// after the picture was presented forgets it.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string>
+
+#include "device/adapter.h"
 
 #include "device/bgi.h"
 #include "device/bgi_internal.h"
+#include "device/draw_internal.h"
 
 struct BgiFont {
     const char* name;
@@ -63,6 +72,44 @@ struct TextState {
 };
 TextState g_text;
 
+// What outtextxy last wrote; `shown.text` points into `text`.
+struct TextRecord {
+    bool present = false;
+    bool picture_shown = false;  // presented since: the next drawing starts a new picture
+    std::string text;
+    int left = 0, top = 0, right = 0, bottom = 0;
+    uint8_t slot = 0;
+    HoistmarText shown{};
+};
+TextRecord g_record;
+
+// The pixels a text's strokes reach.
+struct Box {
+    int left = kScreenColumns, top = kScreenRows, right = -1, bottom = -1;
+    void take(int x, int y) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+    }
+    Box onScreen() const {
+        return {std::max(left, 0), std::max(top, 0), std::min(right, kScreenColumns - 1),
+                std::min(bottom, kScreenRows - 1)};
+    }
+    bool empty() const { return left > right || top > bottom; }
+};
+
+void RecordText(const char* text, const Box& strokes, uint8_t slot) {
+    const Box box = strokes.onScreen();
+    g_record.present = !box.empty();
+    g_record.text = text;
+    g_record.left = box.left;
+    g_record.top = box.top;
+    g_record.right = box.right;
+    g_record.bottom = box.bottom;
+    g_record.slot = slot;
+}
+
 const TriplexGlyph& GlyphFor(unsigned char c) {
     if (c < kTriplexFirstChar || c >= kTriplexFirstChar + kTriplexGlyphCount) c = kMissingGlyph;
     return kTriplexGlyphs[c - kTriplexFirstChar];
@@ -86,7 +133,8 @@ double VerticalAnchorUnits(int vertical) {
 
 long Round(double v) { return std::lround(v); }
 
-void DrawGlyph(const TriplexGlyph& glyph, double pen_units, double anchor_y_units, int x, int y, double scale) {
+void DrawGlyph(const TriplexGlyph& glyph, double pen_units, double anchor_y_units, int x, int y, double scale,
+               Box* box) {
     for (int s = 0; s < glyph.stroke_count; ++s) {
         const TriplexStroke& stroke = kTriplexStrokes[glyph.first_stroke + s];
         const TriplexVertex* v = &kTriplexVertices[stroke.first_vertex];
@@ -94,6 +142,7 @@ void DrawGlyph(const TriplexGlyph& glyph, double pen_units, double anchor_y_unit
             return x + static_cast<int>(Round((pen_units + p.x - glyph.left) * scale));
         };
         auto py = [&](const TriplexVertex& p) { return y + static_cast<int>(Round((p.y - anchor_y_units) * scale)); };
+        for (int i = 0; i < stroke.vertex_count; ++i) box->take(px(v[i]), py(v[i]));
         if (stroke.vertex_count == 1) {
             DrawThinLine(px(v[0]), py(v[0]), px(v[0]), py(v[0]));
             continue;
@@ -124,15 +173,33 @@ void settextjustify(int horiz, int vert) {
 
 void ResetTextState() { g_text = TextState{}; }
 
+const HoistmarText* LastText() {
+    if (!g_record.present) return nullptr;
+    g_record.shown = {g_record.text.c_str(), g_record.left,   g_record.top,
+                      g_record.right,        g_record.bottom, SlotColour(g_record.slot)};
+    return &g_record.shown;
+}
+
+void ForgetText() { g_record = TextRecord{}; }
+
+void StartDrawing() {
+    if (g_record.picture_shown) ForgetText();
+}
+
+void PictureShown() { g_record.picture_shown = true; }
+
 void outtextxy(int x, int y, const char* textstring) {
     if (g_text.font != TRIPLEX_FONT || textstring == nullptr) return;
+    StartDrawing();
+    Box box;
     const double scale = kPixelsPerUnitPerSize * g_text.size;
     // The pen in font units from the text's anchor: negative to the left of it.
     double pen = -kHorizontalAnchor[g_text.horizontal] * TextWidthUnits(textstring);
     const double anchor_y = VerticalAnchorUnits(g_text.vertical);
     for (const char* p = textstring; *p; ++p) {
         const TriplexGlyph& glyph = GlyphFor(static_cast<unsigned char>(*p));
-        DrawGlyph(glyph, pen, anchor_y, x, y, scale);
+        DrawGlyph(glyph, pen, anchor_y, x, y, scale, &box);
         pen += glyph.right - glyph.left;
     }
+    RecordText(textstring, box, g_draw_state.colour);
 }

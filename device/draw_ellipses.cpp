@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "device/bgi.h"
+#include "device/bgi_internal.h"
 #include "device/draw_internal.h"
 #include "device/draw_spans.h"
 
@@ -80,6 +81,7 @@ std::vector<int64_t> g_widths;
 }  // namespace
 
 void fillellipse(int x, int y, int xradius, int yradius) {
+    StartDrawing();
     const int64_t cx = x, cy = y;
     const int64_t rx = std::min(std::abs(static_cast<int64_t>(xradius)), kMaximumRadius);
     const int64_t ry = std::min(std::abs(static_cast<int64_t>(yradius)), kMaximumRadius);

@@ -87,10 +87,12 @@ void DrawLineChain(int count, const int16_t* points, bool closed, int half, uint
 }
 
 void line(int x1, int y1, int x2, int y2) {
+    StartDrawing();
     DrawLine(x1, y1, x2, y2, g_draw_state.half_thickness, g_draw_state.colour);
 }
 
 void drawpoly(int numpoints, const int16_t* polypoints) {
+    StartDrawing();
     if (numpoints <= 0 || polypoints == nullptr) return;
     DrawLineChain(numpoints, polypoints, false, g_draw_state.half_thickness, g_draw_state.colour);
 }

@@ -336,6 +336,7 @@ void FillPolygonWithOutline(int count, const int16_t* points, int half, uint8_t 
 }  // namespace
 
 void fillpoly(int numpoints, const int16_t* polypoints) {
+    StartDrawing();
     if (numpoints <= 0 || polypoints == nullptr) return;
     const DrawState& state = g_draw_state;
     if (state.colour == state.fill_colour) {

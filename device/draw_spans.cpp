@@ -72,5 +72,6 @@ void setlinestyle(int /*linestyle*/, unsigned /*upattern*/, int thickness) {
 void ResetDrawingState() { g_draw_state = kInitialState; }
 
 void bar(int left, int top, int right, int bottom) {
+    StartDrawing();
     FillRectangle(left, top, right, bottom, g_draw_state.fill_colour);
 }

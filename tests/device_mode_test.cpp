@@ -31,7 +31,7 @@ int RecorderOpen() {
     ++g_recorder.opens;
     return g_recorder.available ? 0 : 1;
 }
-void RecorderPresent(const uint32_t* pixels) {
+void RecorderPresent(const uint32_t* pixels, const HoistmarText* /*text*/) {
     ++g_recorder.presents;
     g_recorder.last_picture.assign(pixels, pixels + kScreenPixels);
 }

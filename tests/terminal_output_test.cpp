@@ -1,5 +1,6 @@
 // What the terminal sink sends: the picture's place in cells, the cells and their colour
-// sequences, base64, and the kitty and iTerm2 image commands.
+// sequences, the black bars around them, the picture's text in cells, base64, and the
+// kitty and iTerm2 image commands.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include "device/sinks/terminal/kitty_image.h"
 #include "device/sinks/terminal/layout.h"
 #include "device/sinks/terminal/sequences.h"
+#include "device/sinks/terminal/text_cells.h"
 
 namespace {
 
@@ -178,6 +180,118 @@ TEST(Cells, IndexedColoursUseTheirOwnParameters) {
         screen.forget();
         EXPECT_EQ(screen.update(kTwoByThree, {CellRow{Cell{0x2580, c.foreground, c.background}}}),
                   CursorTo(0, 0) + c.sequence + "\u2580");
+    }
+}
+
+TEST(Cells, TheBarsAroundThePictureAreBlackInEveryMode) {
+    // A 5 x 3 terminal with the picture in its middle cell row, columns 1 to 3.
+    constexpr Layout kFramed = {5, 3, 10, 20, 3, 1, 1, 1};
+    struct Case {
+        ColourMode mode;
+        const char* black;
+    } cases[] = {
+        {ColourMode::kTrueColour, "\x1b[48;2;0;0;0m"},
+        {ColourMode::kIndexed240, "\x1b[48;5;16m"},
+        {ColourMode::kIndexed16, "\x1b[40m"},
+    };
+    for (const Case& c : cases) {
+        CellScreen screen(c.mode);
+        screen.forget();
+        EXPECT_EQ(screen.bars(kFramed), CursorTo(0, 0) + c.black + "     " + CursorTo(1, 0) + " " + CursorTo(1, 4) +
+                                            " " + CursorTo(2, 0) + "     ");
+    }
+}
+
+TEST(Cells, NoBarsWhereThePictureFillsTheTerminalOrTheTerminalIsAbsurd) {
+    CellScreen screen(ColourMode::kTrueColour);
+    EXPECT_EQ(screen.bars(kTwoByThree), "");
+    EXPECT_EQ(screen.bars(LayoutFor({65535, 65535, 0, 0})), "");
+}
+
+TEST(TextCells, TheTextIsShownInCharactersEveryTerminalShowsInOneCell) {
+    struct Case {
+        const char* what;
+        const char* text;
+        int columns;
+        bool unicode;
+        std::u32string symbols;
+    } cases[] = {
+        {"ASCII as it is", "The Pride Flag", 20, true, U"The Pride Flag"},
+        {"Latin letters in Unicode", "Dr\xC3\xA9", 20, true, U"Dr\u00E9"},
+        {"but not in ASCII", "Dr\xC3\xA9", 20, false, U"Dr?"},
+        {"Greek and Cyrillic", "\xCE\xB1\xD0\x96", 20, true, U"\u03B1\u0416"},
+        {"a wide character", "a\xE4\xB8\xAD", 20, true, U"a?"},
+        {"a combining mark", "e\xCC\x81", 20, true, U"e?"},
+        {"a control character", "a\x1b[2Jb", 20, true, U"a?[2Jb"},
+        {"a byte that starts nothing", "a\x9b", 20, true, U"a?"},
+        {"a sequence cut short", "a\xC3", 20, true, U"a?"},
+        {"an overlong form", "\xC0\xAF", 20, true, U"??"},
+        {"a surrogate", "\xED\xA0\x80", 20, true, U"???"},
+        {"exactly the width", "abcde", 5, true, U"abcde"},
+        {"cut with an ellipsis", "abcdef", 5, true, U"abcd\u2026"},
+        {"three dots in ASCII", "abcdef", 5, false, U"ab..."},
+        {"narrower than the dots", "abcdef", 2, false, U".."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(TextSymbols(c.text, c.columns, c.unicode), c.symbols);
+    }
+}
+
+constexpr uint32_t kRed = 0xFF0000, kBlue = 0x0000FF, kWhite = 0xFFFFFF;
+constexpr int kBlueCell = static_cast<int>(kBlue), kWhiteCell = static_cast<int>(kWhite);  // as true colour names them
+
+TEST(TextCells, TheStrokesTakeTheColourAroundThem) {
+    // Red above row 100, blue from it; white strokes in both, and one outside the box.
+    std::vector<uint32_t> pixels(kScreenPixels);
+    for (int y = 0; y < kScreenRows; ++y) {
+        std::fill_n(&pixels[y * kScreenColumns], kScreenColumns, y < 100 ? kRed : kBlue);
+    }
+    auto at = [&](int x, int y) -> uint32_t& { return pixels[y * kScreenColumns + x]; };
+    for (int y = 95; y <= 97; ++y) at(12, y) = kWhite;
+    for (int y = 104; y <= 106; ++y) at(15, y) = kWhite;
+    at(30, 0) = at(30, 1) = kWhite;
+    at(40, 50) = kWhite;
+    EraseStrokes(pixels.data(), PictureText{"x", 10, 0, 30, 110, kWhite});
+    EXPECT_EQ(at(12, 96), kRed);
+    EXPECT_EQ(at(15, 105), kBlue);
+    EXPECT_EQ(at(30, 0), kRed) << "at the screen's top the colour below is taken";
+    EXPECT_EQ(at(40, 50), kWhite) << "outside the box nothing changes";
+}
+
+TEST(TextCells, TheTextStandsOnTheMiddleRowOfItsBoxCentredInItsColour) {
+    // 80 x 24 cells of 10 x 20 pixels: the picture is 64 x 24 cells, each 10 x 20 pixels of it.
+    const Layout layout = LayoutFor({80, 24, 0, 0});
+    const std::string too_long(70, 'x');
+    struct Case {
+        const char* what;
+        const char* text;
+        int left, top, right, bottom;
+        int row, first;
+        std::u32string symbols;
+    } cases[] = {
+        // Middle x 320.5 is cell 32.05, less half of 5: 29.55.
+        {"centred", "Pride", 200, 440, 440, 470, 22, 30, U"Pride"},
+        // Middle x 560.5 is cell 56.05, less 2.5: 53.55.
+        {"right", "Pride", 500, 420, 620, 459, 21, 54, U"Pride"},
+        {"kept within the picture", "Pride", 620, 0, 639, 19, 0, 59, U"Pride"},
+        {"a space shows the background", "A B", 300, 440, 340, 470, 22, 31, U"A B"},
+        {"cut to the picture", too_long.c_str(), 0, 440, 639, 470, 22, 0, std::u32string(63, U'x') + U"\u2026"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const PictureText text{c.text, c.left, c.top, c.right, c.bottom, kWhite};
+        std::vector<CellRow> rows(layout.picture_rows, Blanks(layout.picture_columns, kBlueCell));
+        WriteTextOnCells(rows, layout, text, kWhiteCell, true);
+        for (int row = 0; row < layout.picture_rows; ++row) {
+            for (int column = 0; column < layout.picture_columns; ++column) {
+                const int i = column - c.first;
+                const bool in_text = row == c.row && i >= 0 && i < static_cast<int>(c.symbols.size());
+                const bool blank = !in_text || c.symbols[i] == kBlank;
+                const Cell expected{in_text ? c.symbols[i] : kBlank, blank ? kAnyColour : kWhiteCell, kBlueCell};
+                ASSERT_EQ(rows[row][column], expected) << "row " << row << " column " << column;
+            }
+        }
     }
 }
 

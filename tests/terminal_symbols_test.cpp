@@ -21,21 +21,12 @@ namespace {
 const Layout kLayout = LayoutFor({160, 48, 1600, 960});
 constexpr int kMargin = 2;  // source pixels around a cell that must share its colour too
 
-std::vector<uint8_t> PackedRgb(const std::vector<uint32_t>& pixels) {
-    std::vector<uint8_t> rgb;
-    for (uint32_t pixel : pixels) {
-        for (int shift : {16, 8, 0}) rgb.push_back(static_cast<uint8_t>(pixel >> shift));
-    }
-    return rgb;
-}
-
 std::vector<CellRow> Cells(const std::vector<uint32_t>& picture, ColourMode mode) {
     Capabilities capabilities;
     capabilities.colour_mode = mode;
     ChafaSymbolMap* symbols = chafa_symbol_map_new();
     chafa_symbol_map_add_by_tags(symbols, capabilities.symbols);
-    const std::vector<uint8_t> rgb = PackedRgb(picture);
-    std::vector<CellRow> cells = SymbolCells(kLayout, capabilities, symbols, rgb.data());
+    std::vector<CellRow> cells = SymbolCells(kLayout, capabilities, symbols, picture.data()).rows;
     chafa_symbol_map_unref(symbols);
     return cells;
 }

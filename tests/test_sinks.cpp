@@ -12,7 +12,13 @@ int Open() {
     ++g_sink->opens;
     return 0;
 }
-void Present(const uint32_t* pixels) { g_sink->frames.emplace_back(pixels, pixels + kScreenPixels); }
+void Present(const uint32_t* pixels, const HoistmarText* text) {
+    g_sink->frames.emplace_back(pixels, pixels + kScreenPixels);
+    g_sink->texts.push_back(text != nullptr ? std::optional<ShownText>(ShownText{text->text, text->left, text->top,
+                                                                                   text->right, text->bottom,
+                                                                                   text->colour})
+                                            : std::nullopt);
+}
 int ReadKey() {
     if (g_sink->keys.empty()) return kKeyEscape;
     const int key = g_sink->keys.front();

@@ -4,13 +4,24 @@
 
 #include <cstdint>
 #include <deque>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "device/sinks/sink.h"
 
+// A copy of the HoistmarText handed with a picture.
+struct ShownText {
+    std::string text;
+    int left, top, right, bottom;
+    uint32_t colour;
+    bool operator==(const ShownText&) const = default;
+};
+
 struct ScriptedSink {
     std::deque<int> keys;                         // ExtendedKey(scan) for extended keys
     std::vector<std::vector<uint32_t>> frames;    // one per present
+    std::vector<std::optional<ShownText>> texts;  // the text handed with each, if any
     int opens = 0;
     int closes = 0;
     bool announce_close = false;                  // write "[closed]" to stdout on close

@@ -122,7 +122,8 @@ TEST(SingleDisplay, AnyKeyEndsItAndNoTitleIsWritten) {
 }
 
 TEST(StartGraphics, ReportsAMissingDisplay) {
-    static const HoistmarSink unavailable = {"unavailable", [] { return 1; }, [](const uint32_t*) {},
+    static const HoistmarSink unavailable = {"unavailable", [] { return 1; },
+                                             [](const uint32_t*, const HoistmarText*) {},
                                              [] { return kKeyEscape; }, [] {}};
     UseSink(&unavailable);
     ::testing::internal::CaptureStdout();
@@ -201,6 +202,59 @@ TEST_F(TitleTest, TitleIsCutAtTheFirstStopAndWrittenInTheTextColour) {
     ShowFlag(FlagByKey("intersex"), true);
     EXPECT_TRUE(PAL_MAP[0].color == RGB(0, 0, 0)) << "black title reuses slot 0";
     EXPECT_EQ(NEXT_COLOR, 3);
+}
+
+// --- The text handed to the sink --------------------------------------------------------
+
+TEST_F(TitleTest, TheSinkIsHandedTheTitleItsInkAndItsColour) {
+    const Extent ink = TitleExtent("The Aegosexual Pride Flag, formerly called", 4, LAYOUT_RIGHT);
+    PresentScreen();
+    ASSERT_EQ(sink_->texts.size(), 1u);
+    ASSERT_TRUE(sink_->texts[0].has_value());
+    EXPECT_EQ(*sink_->texts[0],
+              (ShownText{"The Aegosexual Pride Flag", ink.left, ink.top, ink.right, ink.bottom, 0xFFFFFF}));
+}
+
+TEST_F(TitleTest, TheTextLastsUntilANewPictureStarts) {
+    const Flag* flag = FlagByKey("intersex");  // a black title
+    struct Step {
+        const char* what;
+        bool draw, titled;  // draw the flag first, with its title
+        bool text_handed;
+    } steps[] = {
+        {"a titled flag", true, true, true},
+        {"presented again, unchanged", false, false, true},
+        {"the next picture has no title", true, false, false},
+        {"titled again", true, true, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        if (step.draw) ShowFlag(flag, step.titled);
+        PresentScreen();
+        ASSERT_FALSE(sink_->texts.empty());
+        EXPECT_EQ(sink_->texts.back().has_value(), step.text_handed);
+        if (sink_->texts.back()) {
+            EXPECT_EQ(sink_->texts.back()->text, "The Intersex Pride Flag");
+            EXPECT_EQ(sink_->texts.back()->colour, 0x000000u);
+        }
+    }
+    int driver = VGA, mode = VGAHI;
+    initgraph(&driver, &mode, "");
+    PresentScreen();
+    EXPECT_FALSE(sink_->texts.back().has_value()) << "mode set-up clears the screen and its text";
+}
+
+TEST(Slideshow, EachSlideHandsItsTitle) {
+    ScriptedSink& sink = InstallScriptedSink({kRight, kRight, kKeyEscape});
+    RunSlideshow();
+    RemoveScriptedSink();
+    const char* const titles[] = {"The Abrosexual Pride Flag", "The Aegosexual Pride Flag", "The Agender pride flag"};
+    ASSERT_EQ(sink.texts.size(), std::size(titles));
+    for (size_t i = 0; i < std::size(titles); ++i) {
+        ASSERT_TRUE(sink.texts[i].has_value());
+        EXPECT_EQ(sink.texts[i]->text, titles[i]);
+        EXPECT_EQ(sink.texts[i]->colour, Shown(PRIDE_FLAGS[i]->text_color));
+    }
 }
 
 }  // namespace

@@ -15,13 +15,24 @@
 
 extern "C" {
 
+// The text the program last wrote on the picture (outtextxy): the string as it was given,
+// the box its strokes cover in picture pixels (inclusive, cut to the screen), and the
+// colour they were drawn in, 0x00RRGGBB. A sink that shows text of its own can write it
+// there instead of the strokes.
+struct HoistmarText {
+    const char* text;
+    int left, top, right, bottom;
+    uint32_t colour;
+};
+
 struct HoistmarSink {
     const char* name;
     // 0 when the sink can show pictures here; anything else means "not available".
     int (*open)();
-    // Shows kScreenColumns x kScreenRows pixels of 0x00RRGGBB, top row first. The sink
-    // keeps its own copy to re-present on expose or resize while it waits for a key.
-    void (*present)(const uint32_t* pixels);
+    // Shows kScreenColumns x kScreenRows pixels of 0x00RRGGBB, top row first, and the
+    // text drawn on them (null when there is none). The sink keeps its own copy of both to
+    // re-present on expose or resize while it waits for a key.
+    void (*present)(const uint32_t* pixels, const HoistmarText* text);
     // Blocks until a key: an ordinary key as its character code, 1..255, an extended key
     // as ExtendedKey(scan code) (device/facts.h). The window being closed counts as
     // kKeyEscape.

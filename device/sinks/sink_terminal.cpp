@@ -5,8 +5,10 @@
 // scale to the picture's cells themselves, as sixels in the picture's own colours
 // (sixel_image.h) elsewhere. Other terminals get Unicode block symbols in true colour, 256
 // colours or 16 colours, chafa choosing the symbols and their colours (canvas.h) and
-// cells.h writing only what changed.
-// Nothing is sent again until the picture or its size on the screen changes. What the
+// cells.h writing only what changed; there the text drawn on the picture (the slideshow's
+// title) is written as text (text_cells.h), which the few cells could not show legibly as
+// strokes. The cells around the picture are black, as the window's bars are. Nothing is
+// sent again until the picture, its text or its size on the screen changes. What the
 // terminal shows is asked of it where the environment leaves a doubt, once the terminal is
 // taken (no echo), so that its answers never reach the screen (capabilities.h).
 //
@@ -32,21 +34,21 @@
 #include "device/sinks/terminal/picture_png.h"
 #include "device/sinks/terminal/sequences.h"
 #include "device/sinks/terminal/sixel_image.h"
+#include "device/sinks/terminal/symbol_frame.h"
 #include "device/sinks/terminal/terminal_query.h"
 #include "device/sinks/terminal/terminal_state.h"
 
 namespace {
 
 constexpr int kEscapeTimeoutMs = 50;
-constexpr int kRgbBytes = 3;
 
 struct Terminal {
     ChafaTermInfo* info = nullptr;
     ChafaSymbolMap* symbol_map = nullptr;
     Capabilities capabilities;
     std::vector<uint32_t> picture;  // the last picture presented
-    std::vector<uint8_t> rgb;       // the same as packed RGB, for chafa's symbols
     bool has_picture = false;
+    std::optional<PictureText> text;  // the text presented with it
     std::string png_base64;         // the same as a PNG, for kitty and iTerm2; empty if none
     Layout shown_layout;            // what the screen shows now
     CellScreen cells;
@@ -72,8 +74,9 @@ std::string CanvasUpdate(const Layout& layout) {
     if (capabilities.picture_mode == PictureMode::kSixels) {
         return CursorTo(layout.top, layout.left) + SixelImage(layout, g_terminal.picture);
     }
-    return g_terminal.cells.update(layout,
-                                   SymbolCells(layout, capabilities, g_terminal.symbol_map, g_terminal.rgb.data()));
+    const PictureText* text = g_terminal.text ? &*g_terminal.text : nullptr;
+    const uint32_t* picture = g_terminal.picture.data();
+    return g_terminal.cells.update(layout, SymbolFrame(layout, capabilities, g_terminal.symbol_map, picture, text));
 }
 
 void Redraw(bool picture_changed) {
@@ -87,6 +90,7 @@ void Redraw(bool picture_changed) {
     if (layout_changed) {
         out += kClearScreen;  // also resets the colours
         g_terminal.cells.forget();
+        out += g_terminal.cells.bars(layout);
         g_terminal.shown_layout = layout;
     }
     if (TerminalScalesImages(g_terminal.capabilities.picture_mode)) {
@@ -174,7 +178,6 @@ void PrepareDrawing() {
     g_terminal.symbol_map = chafa_symbol_map_new();
     chafa_symbol_map_add_by_tags(g_terminal.symbol_map, g_terminal.capabilities.symbols);
     g_terminal.picture.assign(kScreenPixels, 0);
-    g_terminal.rgb.assign(kScreenPixels * kRgbBytes, 0);
 }
 
 void ReleaseChafa() {
@@ -214,18 +217,19 @@ void CloseTerminal() {
     ReleaseChafa();
 }
 
-void PresentPicture(const uint32_t* pixels) {
+std::optional<PictureText> CopyOf(const HoistmarText* text) {
+    if (text == nullptr) return std::nullopt;
+    return PictureText{text->text, text->left, text->top, text->right, text->bottom, text->colour};
+}
+
+void PresentPicture(const uint32_t* pixels, const HoistmarText* text) {
     const size_t picture_bytes = kScreenPixels * sizeof(uint32_t);
-    const bool changed = !g_terminal.has_picture || std::memcmp(g_terminal.picture.data(), pixels, picture_bytes) != 0;
+    std::optional<PictureText> shown_text = CopyOf(text);
+    const bool changed = !g_terminal.has_picture || shown_text != g_terminal.text ||
+                         std::memcmp(g_terminal.picture.data(), pixels, picture_bytes) != 0;
     if (changed) {
         std::memcpy(g_terminal.picture.data(), pixels, picture_bytes);
-        // Only the symbols are chafa's: the images are made from the picture itself.
-        const bool for_chafa = g_terminal.capabilities.picture_mode == PictureMode::kSymbols;
-        for (int i = 0; for_chafa && i < kScreenPixels; ++i) {
-            g_terminal.rgb[kRgbBytes * i] = static_cast<uint8_t>(pixels[i] >> 16);
-            g_terminal.rgb[kRgbBytes * i + 1] = static_cast<uint8_t>(pixels[i] >> 8);
-            g_terminal.rgb[kRgbBytes * i + 2] = static_cast<uint8_t>(pixels[i]);
-        }
+        g_terminal.text = std::move(shown_text);
         g_terminal.has_picture = true;
     }
     Redraw(changed);

@@ -22,7 +22,7 @@ EM_JS(void, HandToPage, (const uint8_t* bytes, int count), {
 
 int Open() { return 0; }
 
-void Present(const uint32_t* pixels) {
+void Present(const uint32_t* pixels, const HoistmarText* /*text*/) {
     for (int i = 0; i < kScreenPixels; ++i) {
         uint8_t* out = &g_rgba[i * kBytesPerPixel];
         out[0] = static_cast<uint8_t>(pixels[i] >> 16);

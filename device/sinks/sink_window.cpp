@@ -317,7 +317,7 @@ int OpenWindow() {
 }
 
 // SDL_PIXELFORMAT_RGB888 is 32 bits a pixel, 0x00RRGGBB: the picture's own layout.
-void PresentPicture(const uint32_t* pixels) {
+void PresentPicture(const uint32_t* pixels, const HoistmarText* /*text*/) {
     SDL_UpdateTexture(g_window.texture, nullptr, pixels, kScreenColumns * sizeof(uint32_t));
     g_window.has_picture = true;
     Repaint();

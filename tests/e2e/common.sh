@@ -192,30 +192,74 @@ pane_runs_trans() {
     [[ $(pane_status) == 0 ]] || fail "$what: status $(pane_status)"
 }
 
-# The numbers (from 1) of the pane's rows that have a cell on a background colour of its
-# own, following the SGR state from cell to cell as capture-pane -e writes it.
-pane_coloured_rows() {
-    pane_with_colours | awk '
+# Each cell's colours as FOREGROUND|BACKGROUND, a line per row of the pane, following the
+# SGR state from cell to cell as capture-pane -e writes it: "-" for the terminal's own,
+# "black" for black as each colour mode names it (48;2;0;0;0, 48;5;16, 40), else the
+# colour's SGR parameters (38;2;R;G;B, 48;2;R;G;B, 48;5;N, 41, ...). Each character beyond
+# ASCII is first made one byte, so that awk counts cells.
+pane_cell_colours() {
+    pane_with_colours | perl -CSD -pe 's/[^\x00-\x7f]/#/g' | awk '
+        function colour(kind, at) {
+            if (p[at + 1] == 2) { c = kind ";2;" p[at + 2] ";" p[at + 3] ";" p[at + 4]; skip = 4 }
+            else { c = kind ";5;" p[at + 2]; skip = 2 }
+            return c
+        }
         {
-            line = $0; coloured = 0
+            line = $0; out = ""
             while (length(line) > 0) {
                 if (match(line, /^\033\[[0-9;]*m/)) {
                     n = split(substr(line, 3, RLENGTH - 3), p, ";")
                     for (i = 1; i <= n; i++) {
-                        v = p[i] + 0
-                        if (v == 0 || v == 49) background = 0
-                        else if (v == 48) { background = 1; i += (p[i + 1] == 2 ? 4 : 2) }
-                        else if (v == 38) i += (p[i + 1] == 2 ? 4 : 2)
-                        else if ((v >= 40 && v <= 47) || (v >= 100 && v <= 107)) background = 1
+                        v = p[i] + 0; skip = 0
+                        if (p[i] == "" || v == 0) { foreground = "-"; background = "-" }
+                        else if (v == 39) foreground = "-"
+                        else if (v == 49) background = "-"
+                        else if (v == 38) foreground = colour(38, i)
+                        else if (v == 48) background = colour(48, i)
+                        else if ((v >= 30 && v <= 37) || (v >= 90 && v <= 97)) foreground = v
+                        else if ((v >= 40 && v <= 47) || (v >= 100 && v <= 107)) background = v
+                        i += skip
+                    }
+                    if (background == "48;2;0;0;0" || background == "48;5;16" || background == "40") {
+                        background = "black"
                     }
                     line = substr(line, RLENGTH + 1)
                 } else {
-                    if (background) coloured = 1
+                    cell = (foreground == "" ? "-" : foreground) "|" (background == "" ? "-" : background)
+                    out = out (out == "" ? "" : " ") cell
                     line = substr(line, 2)
                 }
             }
-            if (coloured) print NR
-        }' | paste -sd' '
+            print out
+        }'
+}
+
+# Each cell's background, as pane_cell_colours gives it.
+pane_backgrounds() {
+    pane_cell_colours | sed -E 's/[^ |]*[|]//g'
+}
+
+# The numbers (from 1) of the pane's rows that have a cell on a background colour of its
+# own, other than the black of the bars around the picture.
+pane_coloured_rows() {
+    pane_backgrounds | awk '{ for (i = 1; i <= NF; i++) if ($i != "-" && $i != "black") { print NR; next } }' |
+        paste -sd' '
+}
+
+# True when every cell outside columns LEFT .. LEFT + WIDTH - 1 and rows TOP .. TOP +
+# HEIGHT - 1 (from 0) is black.
+pane_bars_are_black() {
+    local left=$1 top=$2 width=$3 height=$4
+    pane_backgrounds | awk -v left="$left" -v top="$top" -v width="$width" -v height="$height" '
+        {
+            row = NR - 1
+            for (i = 1; i <= NF; i++) {
+                column = i - 1
+                inside = row >= top && row < top + height && column >= left && column < left + width
+                if (!inside && $i != "black") bad = 1
+            }
+        }
+        END { exit bad }'
 }
 
 # True when the pane shows all three trans colours as 24-bit SGR colours, and every row

@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::vector<uint32_t> picture(kScreenPixels, kGrey);
-    sink->present(picture.data());
+    sink->present(picture.data(), nullptr);
     std::fprintf(log, "ready\n");
     std::fflush(log);
     for (int key = 0; key != kQuitKey;) {

@@ -55,6 +55,11 @@ Cell ShortestCell(char32_t symbol, int foreground, int background) {
     return cell;
 }
 
+int BlackIn(ColourMode mode) {
+    constexpr int kIndexedBlack = 16;  // the first of the 6 x 6 x 6 colour cube
+    return mode == ColourMode::kIndexed240 ? kIndexedBlack : 0;
+}
+
 void CellScreen::forget() {
     shown_rows.clear();
     foreground = background = kUnknownColour;
@@ -85,5 +90,28 @@ std::string CellScreen::update(const Layout& layout, std::vector<CellRow> rows) 
         for (const Cell& cell : rows[row]) appendCell(out, cell);
     }
     shown_rows = std::move(rows);
+    return out;
+}
+
+std::string CellScreen::bars(const Layout& layout) {
+    const long long bar_cells =
+        1LL * layout.columns * layout.rows - 1LL * layout.picture_columns * layout.picture_rows;
+    if (bar_cells > kMostBarCells) return "";
+    std::string out;
+    const Cell black{kBlank, kAnyColour, BlackIn(colour_mode)};
+    auto blacken = [&](int row, int column, int count) {
+        if (count <= 0) return;
+        out += CursorTo(row, column);
+        for (int i = 0; i < count; ++i) appendCell(out, black);
+    };
+    const int right = layout.left + layout.picture_columns;
+    for (int row = 0; row < layout.rows; ++row) {
+        if (row < layout.top || row >= layout.top + layout.picture_rows) {
+            blacken(row, 0, layout.columns);
+        } else {
+            blacken(row, 0, layout.left);
+            blacken(row, right, layout.columns - right);
+        }
+    }
     return out;
 }

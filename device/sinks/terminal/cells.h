@@ -1,6 +1,6 @@
 // The picture as character cells: each cell a symbol with a foreground and a background
 // colour, sent with a colour sequence only where a colour changes (also across rows) and
-// only in the rows that differ from what the screen shows.
+// only in the rows that differ from what the screen shows; and the black bars around it.
 #pragma once
 
 #include <string>
@@ -26,9 +26,13 @@ inline constexpr char32_t kBlank = ' ';
 inline constexpr char32_t kFullBlock = 0x2588;
 inline constexpr int kAnyColour = -1;
 inline constexpr int kUnknownColour = -2;  // the terminal's, before a colour is set
+inline constexpr long long kMostBarCells = 1 << 20;
 
 // A cell in its shortest form: one that shows a single colour is a blank on that colour.
 Cell ShortestCell(char32_t symbol, int foreground, int background);
+
+// Black as the mode names it: 0x000000, index 16 of 256 (the lowest 16 are the user's), ANSI 0.
+int BlackIn(ColourMode mode);
 
 // The cells the screen shows, and the colours the terminal has set.
 class CellScreen {
@@ -39,6 +43,9 @@ public:
     // What puts `rows` on the screen at layout's picture cells: the rows that differ from
     // what it shows, with the colour sequences they need.
     std::string update(const Layout& layout, std::vector<CellRow> rows);
+    // What makes the cells around layout's picture black, as the window's bars are; nothing
+    // where they would be more than kMostBarCells (a terminal claiming an absurd size).
+    std::string bars(const Layout& layout);
     // After the screen was cleared: nothing shown, the colours unknown.
     void forget();
 

@@ -1,0 +1,122 @@
+// Text in the cells. A picture pixel (x, y) lies in cell column x * columns / 640 and cell
+// row y * rows / 480 of the picture's cells, as the picture is divided among them.
+// UTF-8 (RFC 3629): a lead byte 110xxxxx, 1110xxxx or 11110xxx is followed by one, two or
+// three bytes 10xxxxxx; an overlong form, a surrogate or a sequence cut short is invalid.
+#include "device/sinks/terminal/text_cells.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "device/facts.h"
+
+namespace {
+
+constexpr char32_t kUnknown = '?';
+constexpr char32_t kEllipsis = 0x2026;
+constexpr char kAsciiEllipsis[] = "...";
+constexpr char32_t kFirstPrintable = 0x20;
+constexpr char32_t kLastPrintable = 0x7E;
+
+// Characters that take one cell in every terminal's font: Latin-1 and Latin Extended-A
+// and -B, the IPA letters and spacing modifiers; Greek and Cyrillic. The combining marks
+// between them (U+0300-U+036F) take none.
+struct CodeRange {
+    char32_t first, last;
+};
+constexpr CodeRange kOneCellLetters[] = {{0x00A0, 0x02FF}, {0x0370, 0x052F}};
+
+bool TakesOneCell(char32_t code, bool unicode) {
+    if (code >= kFirstPrintable && code <= kLastPrintable) return true;
+    if (!unicode) return false;
+    return std::any_of(std::begin(kOneCellLetters), std::end(kOneCellLetters),
+                       [code](const CodeRange& range) { return code >= range.first && code <= range.last; });
+}
+
+struct Utf8Form {
+    unsigned char lead_mask;
+    unsigned char lead;
+    int continuation_bytes;
+    char32_t smallest;  // below it the form is overlong
+};
+constexpr Utf8Form kUtf8Forms[] = {
+    {0xE0, 0xC0, 1, 0x80},
+    {0xF0, 0xE0, 2, 0x800},
+    {0xF8, 0xF0, 3, 0x10000},
+};
+constexpr char32_t kLastCode = 0x10FFFF;
+constexpr char32_t kFirstSurrogate = 0xD800, kLastSurrogate = 0xDFFF;
+
+// The character that starts at text[*at], advancing *at past it; kUnknown for a byte that
+// starts no valid character, advancing one byte.
+char32_t NextCharacter(const std::string& text, size_t* at) {
+    const unsigned char lead = static_cast<unsigned char>(text[*at]);
+    ++*at;
+    if (lead < 0x80) return lead;
+    for (const Utf8Form& form : kUtf8Forms) {
+        if ((lead & form.lead_mask) != form.lead) continue;
+        char32_t code = lead & ~form.lead_mask & 0xFF;
+        size_t next = *at;
+        for (int i = 0; i < form.continuation_bytes; ++i, ++next) {
+            if (next >= text.size() || (static_cast<unsigned char>(text[next]) & 0xC0) != 0x80) return kUnknown;
+            code = code << 6 | (static_cast<unsigned char>(text[next]) & 0x3F);
+        }
+        if (code < form.smallest || code > kLastCode || (code >= kFirstSurrogate && code <= kLastSurrogate)) {
+            return kUnknown;
+        }
+        *at = next;
+        return code;
+    }
+    return kUnknown;
+}
+
+int CellRowOf(int y, const Layout& layout) { return y * layout.picture_rows / kScreenRows; }
+
+}  // namespace
+
+void EraseStrokes(uint32_t* pixels, const PictureText& text) {
+    for (int x = text.left; x <= text.right; ++x) {
+        for (int y = text.top; y <= text.bottom; ++y) {
+            uint32_t& pixel = pixels[y * kScreenColumns + x];
+            if (pixel != text.colour) continue;
+            // Above is already the band (or the screen's top); at the top, the first pixel
+            // below the run of the text's colour.
+            if (y > 0) {
+                pixel = pixels[(y - 1) * kScreenColumns + x];
+                continue;
+            }
+            int below = y + 1;
+            while (below < kScreenRows && pixels[below * kScreenColumns + x] == text.colour) ++below;
+            if (below < kScreenRows) pixel = pixels[below * kScreenColumns + x];
+        }
+    }
+}
+
+std::u32string TextSymbols(const std::string& text, int columns, bool unicode) {
+    std::u32string symbols;
+    for (size_t at = 0; at < text.size();) {
+        const char32_t code = NextCharacter(text, &at);
+        symbols += TakesOneCell(code, unicode) ? code : kUnknown;
+    }
+    if (static_cast<int>(symbols.size()) <= columns) return symbols;
+    const std::u32string ellipsis = unicode ? std::u32string(1, kEllipsis)
+                                            : std::u32string(std::begin(kAsciiEllipsis), std::end(kAsciiEllipsis) - 1);
+    const int kept = std::max(columns - static_cast<int>(ellipsis.size()), 0);
+    return (symbols.substr(0, kept) + ellipsis).substr(0, columns);
+}
+
+void WriteTextOnCells(std::vector<CellRow>& rows, const Layout& layout, const PictureText& text, int foreground,
+                      bool unicode) {
+    const std::u32string symbols = TextSymbols(text.text, layout.picture_columns, unicode);
+    const int row = CellRowOf((text.top + text.bottom) / 2, layout);
+    if (symbols.empty() || row >= static_cast<int>(rows.size())) return;
+    const int count = static_cast<int>(symbols.size());
+    // The middle of the box, in cells, and the text's first cell so that its middle lies there.
+    const double middle = (text.left + text.right + 1) / 2.0 * layout.picture_columns / kScreenColumns;
+    const int centred = static_cast<int>(std::lround(middle - count / 2.0));
+    const int first = std::clamp(centred, 0, layout.picture_columns - count);
+    for (int i = 0; i < count; ++i) {
+        Cell& cell = rows[row][first + i];
+        const bool blank = symbols[i] == kBlank;
+        cell = Cell{symbols[i], blank ? kAnyColour : foreground, cell.background};
+    }
+}
