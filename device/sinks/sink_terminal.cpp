@@ -90,7 +90,10 @@ void Redraw(bool picture_changed) {
     if (layout_changed) {
         out += kClearScreen;  // also resets the colours
         g_terminal.cells.forget();
-        out += g_terminal.cells.bars(layout);
+        // The whole screen around the picture, the row a sixel image leaves free included.
+        Layout screen = layout;
+        screen.rows = LayoutFor(size).rows;
+        out += g_terminal.cells.bars(screen);
         g_terminal.shown_layout = layout;
     }
     if (TerminalScalesImages(g_terminal.capabilities.picture_mode)) {

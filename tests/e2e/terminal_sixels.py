@@ -5,7 +5,8 @@
 # ending above the last row (the terminal puts the cursor on the row below an image, and
 # one that reached the last row would scroll the screen and lose its top row), with a
 # colour register for each of the flag's colours as hoistmar-shot paints them, to sixel's
-# 1 % steps; a key ends it with status 0.
+# 1 % steps; the row it leaves free is blackened with the other bars; a key ends it with
+# status 0.
 #   DCS P1;P2;P3 q " 1;1;W;H #n;2;r;g;b ... (sixel data) ST
 # Usage: terminal_sixels.py HOISTMAR HOISTMAR_SHOT
 import os
@@ -28,6 +29,8 @@ ENVIRONMENT.update(TERM="mlterm", LC_ALL="C.UTF-8", HOISTMAR_DISPLAY="terminal")
 
 PLACED_IMAGE = re.compile(rb'\x1b\[(\d+);(\d+)H\x1bP[0-9;]*q"1;1;(\d+);(\d+)(.*?)\x1b\\', re.S)
 REGISTER = re.compile(rb"#(\d+);2;(\d+);(\d+);(\d+)")
+# The last row, from its first column, as blanks on black (SGR 40 in mlterm's 8 colours).
+LAST_ROW_BLACK = re.compile(rb"\x1b\[%d;1H(?:\x1b\[[0-9;]*m)* {%d}" % (ROWS, COLUMNS))
 
 
 def palette_of(png_path):
@@ -51,6 +54,7 @@ def check(flag, shots):
     pty = Pty([HOISTMAR, flag], env=ENVIRONMENT, columns=COLUMNS, rows=ROWS)
     pty.showing()
     images = PLACED_IMAGE.findall(bytes(pty.output))
+    last_row_black = LAST_ROW_BLACK.search(bytes(pty.output)) is not None
     pty.type(b" ")
     status = pty.wait("%s: a key did not end the show" % flag)
     if status != 0:
@@ -63,6 +67,8 @@ def check(flag, shots):
     top, text_rows = row - 1, -(-height // CELL_HEIGHT)
     if top + text_rows > ROWS - 1:
         fail("%s: the image takes rows %d to %d of %d, the last included" % (flag, top, top + text_rows - 1, ROWS))
+    if not last_row_black:
+        fail("%s: the last row, which the image leaves free, is not blackened" % flag)
     colours = palette_of(os.path.join(shots, flag + ".png"))
     registers = [tuple(int(v) for v in match[1:]) for match in REGISTER.findall(data)]
     strays = [r for r in registers if not any(shows(r, c) for c in colours)]
