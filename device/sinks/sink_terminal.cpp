@@ -17,6 +17,8 @@
 // them are no keys. The terminal's modes, signals and the restore on every way out are
 // terminal_state.h's.
 #include <chafa.h>
+#include <pthread.h>
+#include <signal.h>
 
 #include <cstring>
 #include <optional>
@@ -55,6 +57,44 @@ struct Terminal {
 };
 
 Terminal g_terminal;
+
+// chafa builds its tables of symbols once a process, on the first symbol map, which takes
+// about a millisecond: that is done in a thread of its own while the terminal is set up
+// and the flag drawn, and the first symbol frame waits for it (chafa's own once-only
+// initialisation makes a second caller wait for the first). The thread takes no signals.
+struct SymbolTables {
+    pthread_t thread;
+    bool started = false;
+};
+SymbolTables g_symbol_tables;
+
+void* BuildSymbolTables(void*) {
+    chafa_symbol_map_unref(chafa_symbol_map_new());
+    return nullptr;
+}
+
+void StartBuildingSymbolTables() {
+    sigset_t all, old;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &old);
+    g_symbol_tables.started = pthread_create(&g_symbol_tables.thread, nullptr, BuildSymbolTables, nullptr) == 0;
+    pthread_sigmask(SIG_SETMASK, &old, nullptr);
+}
+
+void AwaitSymbolTables() {
+    if (g_symbol_tables.started) pthread_join(g_symbol_tables.thread, nullptr);
+    g_symbol_tables.started = false;
+}
+
+// The symbols the terminal shows, made on the first symbol frame.
+ChafaSymbolMap* SymbolMap() {
+    if (g_terminal.symbol_map == nullptr) {
+        AwaitSymbolTables();
+        g_terminal.symbol_map = chafa_symbol_map_new();
+        chafa_symbol_map_add_by_tags(g_terminal.symbol_map, g_terminal.capabilities.symbols);
+    }
+    return g_terminal.symbol_map;
+}
 std::string g_failure;  // why the last open failed
 
 // --- Drawing -------------------------------------------------------------------------------
@@ -76,7 +116,7 @@ std::string CanvasUpdate(const Layout& layout) {
     }
     const PictureText* text = g_terminal.text ? &*g_terminal.text : nullptr;
     const uint32_t* picture = g_terminal.picture.data();
-    return g_terminal.cells.update(layout, SymbolFrame(layout, capabilities, g_terminal.symbol_map, picture, text));
+    return g_terminal.cells.update(layout, SymbolFrame(layout, capabilities, SymbolMap(), picture, text));
 }
 
 void Redraw(bool picture_changed) {
@@ -178,12 +218,11 @@ void AskTerminalWhereInDoubt() {
 
 void PrepareDrawing() {
     g_terminal.cells = CellScreen(g_terminal.capabilities.colour_mode);
-    g_terminal.symbol_map = chafa_symbol_map_new();
-    chafa_symbol_map_add_by_tags(g_terminal.symbol_map, g_terminal.capabilities.symbols);
     g_terminal.picture.assign(kScreenPixels, 0);
 }
 
 void ReleaseChafa() {
+    AwaitSymbolTables();
     if (g_terminal.symbol_map != nullptr) chafa_symbol_map_unref(g_terminal.symbol_map);
     if (g_terminal.info != nullptr) chafa_term_info_unref(g_terminal.info);
     g_terminal = Terminal{};
@@ -205,6 +244,7 @@ int OpenTerminal() {
         return 1;
     }
     DetectTerminal(request.forced);
+    if (g_terminal.capabilities.picture_mode == PictureMode::kSymbols) StartBuildingSymbolTables();
     if (!TakeTerminal(RestoreSequence())) {
         g_failure = "the terminal's modes cannot be set";
         ReleaseChafa();
