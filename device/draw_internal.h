@@ -47,7 +47,15 @@ public:
             start<__int128>(base, step, n);
         }
     }
+    // The same value for every n.
+    static FloorSteps Constant(int64_t value) {
+        FloorSteps steps;
+        steps.value_ = value;
+        return steps;
+    }
     int64_t value() const { return value_; }
+    // floor((base + k divisor + n step) / divisor): every value moved by k.
+    void shift(int64_t k) { value_ += k; }
     void up() {  // n + 1
         excess_ += step_remainder_;
         const int64_t no_carry = excess_ >> 63;  // all ones while the remainder stays below the divisor

@@ -27,79 +27,57 @@
 
 #include "device/draw_internal.h"
 
+// A line's interval on consecutive rows, from its first row down: columns x0()..x1(),
+// not yet clipped to the screen, and next() for the row below. Every kind of line takes
+// the same two steps a row, so that a shape can step several lines in one loop:
+//  - x-major: T(j - half) and T(j + half + 1) for the row's offset j, as steps from the
+//    line's left end, clamped to the line (the window of offsets reaches beyond it at
+//    its ends). j moves by the line's sign from row to row, and the steps are taken over
+//    sign j, so that the row below is always a step up;
+//  - y-major: the one column x = x_start + sign offset(t), as x - half and x + half + 1
+//    (-floor(a / b) is a floor too, floor((b - 1 - a) / b), so a falling x also steps up);
+//  - horizontal: the same interval on each of its rows.
+class LineCursor {
+public:
+    int64_t x0() const { return base_ + std::clamp(low_.value(), min_, max_); }
+    int64_t x1() const { return base_ + std::clamp(end_.value(), min_, max_) - 1; }
+    void next() {
+        low_.up();
+        end_.up();
+    }
+
+private:
+    friend class LineRows;
+    FloorSteps low_, end_;
+    int64_t base_ = 0, min_ = 0, max_ = 0;
+};
+
 class LineRows {
 public:
-    // From (xa, ya) to (xb, yb), `half` (0 or 1) pixels either side; false when the line
-    // has no pixel on the screen.
+    // From (xa, ya) to (xb, yb), `half` (0 or 1) pixels either side; false when no row of
+    // the line is on the screen. A line beside the screen has rows whose columns all
+    // lie off it.
     bool start(int64_t xa, int64_t ya, int64_t xb, int64_t yb, int half);
     int32_t firstRow() const { return first_row_; }
     int32_t lastRow() const { return last_row_; }
+    // The intervals from firstRow() on.
+    const LineCursor& cursor() const { return cursor_; }
 
     // visit(y, x0, x1) for every row from firstRow() to lastRow(): columns x0..x1, not yet
-    // clipped to the screen, possibly none (x0 > x1). Each kind of line has its own loop.
+    // clipped to the screen.
     template <typename Visit>
     void forEachRow(Visit&& visit) const {
-        switch (kind_) {
-        case Kind::kYMajor: {
-            FloorSteps offset = low_;
-            for (int32_t y = first_row_;; ++y) {
-                const int64_t x = x_start_ + sign_ * offset.value();
-                visit(y, x - half_, x + half_);
-                if (y == last_row_) return;
-                offset.up();
-            }
-        }
-        case Kind::kHorizontal:
-            for (int32_t y = first_row_; y <= last_row_; ++y) visit(y, x_start_, x_start_ + length_);
-            return;
-        case Kind::kThinXMajor: {
-            // One end of a row's steps is the other end of the next row's: one T a row.
-            FloorSteps lead = sign_ > 0 ? end_ : low_;
-            int64_t t_low = low_.value(), t_end = end_.value();
-            for (int32_t y = first_row_;; ++y) {
-                visit(y, column(t_low), column(t_end) - 1);
-                if (y == last_row_) return;
-                if (sign_ > 0) {
-                    lead.up();
-                    t_low = t_end;
-                    t_end = lead.value();
-                } else {
-                    lead.down();
-                    t_end = t_low;
-                    t_low = lead.value();
-                }
-            }
-        }
-        case Kind::kThickXMajor: {
-            FloorSteps low = low_, end = end_;
-            for (int32_t y = first_row_;; ++y) {
-                visit(y, column(low.value()), column(end.value()) - 1);
-                if (y == last_row_) return;
-                if (sign_ > 0) {
-                    low.up();
-                    end.up();
-                } else {
-                    low.down();
-                    end.down();
-                }
-            }
-        }
+        LineCursor c = cursor_;
+        for (int32_t y = first_row_;; ++y) {
+            visit(y, c.x0(), c.x1());
+            if (y == last_row_) return;
+            c.next();
         }
     }
 
 private:
-    enum class Kind { kYMajor, kHorizontal, kThinXMajor, kThickXMajor };
-
-    // The column of an x-major line's step t, the steps before the first and after the
-    // last taken as the ends: T runs beyond the line where the window of offsets does.
-    int64_t column(int64_t t) const { return x_start_ + std::clamp<int64_t>(t, 0, length_ + 1); }
-
-    Kind kind_ = Kind::kHorizontal;
-    int64_t x_start_ = 0, length_ = 0, sign_ = 1, half_ = 0;
     int32_t first_row_ = 0, last_row_ = -1;
-    // y-major: low_ is offset(t) from the first row's step on. x-major: low_ and end_ are
-    // T(j - half) and T(j + half + 1) for the first row's offset j.
-    FloorSteps low_, end_;
+    LineCursor cursor_;
 };
 
 // Segments from point to point (x, y pairs), with `half` pixels either side, in `slot`;
