@@ -62,6 +62,11 @@ public:
         excess_ -= divisor_ & ~no_carry;
         value_ += step_quotient_ + 1 + no_carry;
     }
+    void advance(int64_t k) {  // n + k, k >= 0, with one division (k step_remainder fits 64 bits)
+        const int64_t remainder = excess_ + divisor_ + k * step_remainder_;
+        value_ += k * step_quotient_ + remainder / divisor_;
+        excess_ = remainder % divisor_ - divisor_;
+    }
     void down() {  // n - 1
         excess_ -= step_remainder_;
         const int64_t borrow = (excess_ + divisor_) >> 63;  // all ones when the remainder went below 0

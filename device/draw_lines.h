@@ -37,10 +37,67 @@
 //  - y-major: the one column x = x_start + sign offset(t), as x - half and x + half + 1
 //    (-floor(a / b) is a floor too, floor((b - 1 - a) / b), so a falling x also steps up);
 //  - horizontal: the same interval on each of its rows.
+// A one-pixel line's interval on the rows where the line's ends need no clamping (all but
+// its end rows), from a LineCursor, with one step a row: near() and far() are the two
+// ends of the row's steps, T(j) and T(j + 1) in either order (x-major), or x and x + 1
+// (y-major), so the columns are min .. max - 1.
+class ThinSteps {
+public:
+    int64_t x0() const { return std::min(near_, far_.value()); }
+    int64_t x1() const { return std::max(near_, far_.value()) - 1; }
+    void next() {
+        const int64_t old = far_.value();
+        far_.up();
+        near_ = steep_ ? far_.value() + 1 : old;  // x-major: the next row starts where this one ends
+    }
+
+private:
+    friend class LineCursor;
+    FloorSteps far_;
+    int64_t near_ = 0;
+    bool steep_ = false;
+};
+
 class LineCursor {
 public:
+    // What a line is, for ThinSteps: one pixel across and y-major, or x-major with its
+    // rows rising or falling from left to right; or neither (three pixels, horizontal).
+    enum class Shape : uint8_t { kThinSteep, kThinRising, kThinFalling, kOther };
+
+    Shape shape() const { return shape_; }
+    // Back from the short form, at the row it has reached: the step before a far end is
+    // its near end (x-major), and y-major x + 1 is the end.
+    void resume(const ThinSteps& t) {
+        FloorSteps far = t.far_;
+        far.shift(-base_);
+        if (shape_ == Shape::kThinSteep) {
+            low_ = far;
+            end_ = far;
+            end_.shift(1);
+            return;
+        }
+        FloorSteps near = far;
+        near.down();
+        low_ = shape_ == Shape::kThinRising ? near : far;
+        end_ = shape_ == Shape::kThinRising ? far : near;
+    }
+    // The rows from this one on, for a line whose shape is not kOther.
+    ThinSteps thinSteps() const {
+        ThinSteps t;
+        t.steep_ = shape_ == Shape::kThinSteep;
+        t.far_ = shape_ == Shape::kThinRising ? end_ : low_;
+        t.far_.shift(base_);
+        const int64_t near = shape_ == Shape::kThinFalling ? end_.value() : low_.value();
+        t.near_ = t.steep_ ? t.far_.value() + 1 : base_ + near;
+        return t;
+    }
+
     int64_t x0() const { return base_ + std::clamp(low_.value(), min_, max_); }
     int64_t x1() const { return base_ + std::clamp(end_.value(), min_, max_) - 1; }
+    // The same without the clamp to the line's ends, which a one-pixel line needs only on
+    // its end rows: x-major, only the end rows' steps reach beyond the line.
+    int64_t innerX0() const { return base_ + low_.value(); }
+    int64_t innerX1() const { return base_ + end_.value() - 1; }
     void next() {
         low_.up();
         end_.up();
@@ -50,6 +107,7 @@ private:
     friend class LineRows;
     FloorSteps low_, end_;
     int64_t base_ = 0, min_ = 0, max_ = 0;
+    Shape shape_ = Shape::kOther;
 };
 
 class LineRows {
@@ -60,8 +118,9 @@ public:
     bool start(int64_t xa, int64_t ya, int64_t xb, int64_t yb, int half);
     int32_t firstRow() const { return first_row_; }
     int32_t lastRow() const { return last_row_; }
-    // The intervals from firstRow() on.
+    // The intervals from firstRow() on, or from `row` on (firstRow() <= row <= lastRow()).
     const LineCursor& cursor() const { return cursor_; }
+    LineCursor cursorAt(int32_t row) const;
 
     // visit(y, x0, x1) for every row from firstRow() to lastRow(): columns x0..x1, not yet
     // clipped to the screen.
@@ -77,6 +136,9 @@ public:
 
 private:
     int32_t first_row_ = 0, last_row_ = -1;
+    // The ends, left first (x-major) or top first (y-major).
+    int64_t xa_ = 0, ya_ = 0, xb_ = 0, yb_ = 0;
+    int half_ = 0;
     LineCursor cursor_;
 };
 
