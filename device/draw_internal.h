@@ -40,7 +40,7 @@ class FloorSteps {
 public:
     FloorSteps() = default;
     FloorSteps(int64_t base, int64_t step, int64_t divisor, int64_t n)
-        : divisor_(divisor), step_quotient_(FloorDiv(step, divisor)), step_remainder_(step - step_quotient_ * divisor) {
+        : divisor_(divisor), step_quotient_(StepQuotient(step, divisor)), step_remainder_(step - step_quotient_ * divisor) {
         if (Narrow(base) && Narrow(step) && Narrow(n)) {
             start<int64_t>(base, step, n);
         } else {
@@ -75,6 +75,14 @@ public:
     }
 
 private:
+    // A step of less than the divisor either way, the slope of most edges and of every
+    // y-major line, needs no division.
+    static int64_t StepQuotient(int64_t step, int64_t divisor) {
+        if (step >= 0 && step < divisor) return 0;
+        if (step < 0 && step >= -divisor) return -1;
+        return FloorDiv(step, divisor);
+    }
+
     template <typename Wide>
     void start(int64_t base, int64_t step, int64_t n) {
         const Wide numerator = Wide{base} + Wide{n} * step;
