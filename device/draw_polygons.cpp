@@ -96,27 +96,30 @@ public:
             const bool crossed = fills && ya != yb;
             const int32_t top = std::min(ya, yb), bottom = std::max(ya, yb);
             const int32_t x_top = ya < yb ? xa : xb, dx = (ya < yb ? xb : xa) - x_top;
-            Side side;
             if (outlined) {
                 LineRows line;
                 if (!line.start(xa, ya, xb, yb, half)) continue;  // the fill's rows lie within the line's
+                Side& side = sides_.emplace_back();
                 side.first_row = line.firstRow();
                 side.last_row = line.lastRow();
                 side.outline = line.cursor();
             } else {
                 if (!crossed || bottom <= 0 || top > kLastRow) continue;
+                Side& side = sides_.emplace_back();
                 side.first_row = std::max(top, 0);
                 side.last_row = std::min(bottom - 1, kLastRow);
             }
+            Side& side = sides_.back();
             side.fill_top = crossed ? top : kNoFillTop;
             side.fill_bottom = crossed ? bottom : kNoFillBottom;
             side.x_top = x_top;
             side.dx = dx;
             side.crossing = side.crossingsFrom(side.first_row);
-            sides_.push_back(side);
         }
         if (sides_.empty()) return false;
-        std::sort(sides_.begin(), sides_.end(), [](const Side& a, const Side& b) { return a.first_row < b.first_row; });
+        order_.clear();
+        for (Side& side : sides_) order_.push_back(&side);
+        std::sort(order_.begin(), order_.end(), [](const Side* a, const Side* b) { return a->first_row < b->first_row; });
         return true;
     }
 
@@ -125,13 +128,13 @@ public:
         slot_ = slot;
         active_.clear();
         size_t next = 0;
-        int32_t y = sides_.front().first_row;
-        while (next < sides_.size() || !active_.empty()) {
-            if (active_.empty()) y = std::max(y, sides_[next].first_row);
-            while (next < sides_.size() && sides_[next].first_row <= y) active_.push_back(&sides_[next++]);
+        int32_t y = order_.front()->first_row;
+        while (next < order_.size() || !active_.empty()) {
+            if (active_.empty()) y = std::max(y, order_[next]->first_row);
+            while (next < order_.size() && order_[next]->first_row <= y) active_.push_back(order_[next++]);
             if (active_.size() == 2 && active_[0]->crosses(y) && active_[1]->crosses(y)) {
                 int32_t stop = std::min({active_[0]->fill_bottom - 1, active_[1]->fill_bottom - 1, kLastRow});
-                if (next < sides_.size()) stop = std::min(stop, sides_[next].first_row - 1);
+                if (next < order_.size()) stop = std::min(stop, order_[next]->first_row - 1);
                 y = outlined_ ? twoSides<true>(y, stop) : twoSides<false>(y, stop);
             } else {
                 row(y);
@@ -149,8 +152,8 @@ private:
     }
 
     // Rows y..stop, crossed by the two active sides and touched by no other: one span a
-    // row. Returns the row after stop, the sides stepped to it. The sides are stepped in
-    // local copies, which the plane writes cannot be thought to change.
+    // row. Returns the row after stop, the sides stepped to it. The rows inside are
+    // stepped in local copies, which the plane writes cannot be thought to change.
     //
     // With the outline, the span is the two outline intervals' hull: on a row that crosses
     // a side at column c (the first at or right of the exact crossing x), the side's
@@ -161,7 +164,8 @@ private:
     // ends clamped (the last is no fill row), and that is the run's first row or none.
     template <bool kOutlined>
     int32_t twoSides(int32_t y, int32_t stop) {
-        Side a = *active_[0], b = *active_[1];
+        Side& a = *active_[0];
+        Side& b = *active_[1];
         if constexpr (kOutlined) {
             const int32_t from = y;
             // Three-pixel lines clamp on every row, one-pixel lines on their first.
@@ -183,45 +187,73 @@ private:
             a.crossing.advance(stop + 1 - from);
             b.crossing.advance(stop + 1 - from);
         } else {
+            FloorSteps ca = a.crossing, cb = b.crossing;
             for (; y <= stop; ++y) {
-                const int64_t ca = a.crossingColumn(), cb = b.crossingColumn();
-                WriteClipped(y, Interval{std::min(ca, cb), std::max(ca, cb) - 1}, slot_);
-                a.crossing.up();
-                b.crossing.up();
+                WriteClipped(y, Interval{std::min(ca.value(), cb.value()), std::max(ca.value(), cb.value()) - 1}, slot_);
+                ca.up();
+                cb.up();
             }
+            a.crossing = ca;
+            b.crossing = cb;
         }
-        *active_[0] = a;
-        *active_[1] = b;
         return stop + 1;
     }
 
-    // Any row: the fill's intervals and every outline interval, sorted and joined, each
-    // union written once.
+    // Any row: the fill's intervals and every outline interval, joined where they overlap
+    // or touch, each union written once. The fill's intervals come in order from the
+    // sorted crossings; the outlines' come in order because the active list is kept in
+    // order of their first columns, which move little from row to row; the two lists are
+    // merged.
     void row(int32_t y) {
         crossings_.clear();
-        intervals_.clear();
+        outlines_.clear();
         for (const Side* s : active_) {
             if (s->crosses(y)) crossings_.push_back(s->crossingColumn());
-            if (outlined_) intervals_.push_back(s->outlineColumns());
+            if (outlined_) outlines_.push_back(s->outlineColumns());
         }
+        if (outlined_) sortActiveByOutline();
         InsertionSort(crossings_, [](int64_t a, int64_t b) { return a < b; });
+        fills_.clear();
         for (size_t k = 0; k + 1 < crossings_.size(); k += 2) {
             const Interval fill{crossings_[k], crossings_[k + 1] - 1};
-            if (!IsEmpty(fill)) intervals_.push_back(fill);
+            if (!IsEmpty(fill)) fills_.push_back(fill);
         }
-        if (intervals_.empty()) return;
-        InsertionSort(intervals_, [](Interval a, Interval b) { return a.x0 < b.x0; });
-        Interval run = intervals_.front();
-        for (size_t k = 1; k < intervals_.size(); ++k) {
-            const Interval i = intervals_[k];
-            if (i.x0 <= run.x1 + 1) {
-                run.x1 = std::max(run.x1, i.x1);
+        Interval run{0, -1};
+        bool has_run = false;
+        const auto join = [&](Interval next) {
+            if (has_run && next.x0 <= run.x1 + 1) {
+                run.x1 = std::max(run.x1, next.x1);
+                return;
+            }
+            if (has_run) WriteClipped(y, run, slot_);
+            run = next;
+            has_run = true;
+        };
+        size_t f = 0, o = 0;
+        while (f < fills_.size() || o < outlines_.size()) {
+            if (o == outlines_.size() || (f < fills_.size() && fills_[f].x0 < outlines_[o].x0)) {
+                join(fills_[f++]);
             } else {
-                WriteClipped(y, run, slot_);
-                run = i;
+                join(outlines_[o++]);
             }
         }
-        WriteClipped(y, run, slot_);
+        if (has_run) WriteClipped(y, run, slot_);
+    }
+
+    // The active list and its outline intervals (outlines_[k] is active_[k]'s) in order
+    // of the intervals' first columns.
+    void sortActiveByOutline() {
+        for (size_t i = 1; i < outlines_.size(); ++i) {
+            const Interval interval = outlines_[i];
+            Side* const side = active_[i];
+            size_t j = i;
+            for (; j > 0 && interval.x0 < outlines_[j - 1].x0; --j) {
+                outlines_[j] = outlines_[j - 1];
+                active_[j] = active_[j - 1];
+            }
+            outlines_[j] = interval;
+            active_[j] = side;
+        }
     }
 
     // Row by row the values move little, so the lists are nearly in order already.
@@ -245,9 +277,10 @@ private:
     }
 
     std::vector<Side> sides_;
+    std::vector<Side*> order_;  // by first row
     std::vector<Side*> active_;
     std::vector<int64_t> crossings_;
-    std::vector<Interval> intervals_;
+    std::vector<Interval> fills_, outlines_;
     bool outlined_ = false;
     int half_ = 0;
     uint8_t slot_ = 0;
