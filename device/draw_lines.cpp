@@ -45,7 +45,9 @@ void DrawLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int half, uint8_t 
 }  // namespace
 
 bool LineRows::start(int64_t xa, int64_t ya, int64_t xb, int64_t yb, int half) {
-    const bool x_major = (xb > xa ? xb - xa : xa - xb) >= (yb > ya ? yb - ya : ya - yb);
+    const int64_t dx = xb > xa ? xb - xa : xa - xb;
+    const int64_t dy = yb > ya ? yb - ya : ya - yb;
+    const bool x_major = dx >= dy;
     if (x_major ? xa > xb : ya > yb) {
         std::swap(xa, xb);
         std::swap(ya, yb);
@@ -55,42 +57,36 @@ bool LineRows::start(int64_t xa, int64_t ya, int64_t xb, int64_t yb, int half) {
     if (bottom < 0 || top > kLastRow) return false;
     first_row_ = static_cast<int32_t>(std::max<int64_t>(top, 0));
     last_row_ = static_cast<int32_t>(std::min<int64_t>(bottom, kLastRow));
-    xa_ = xa, ya_ = ya, xb_ = xb, yb_ = yb, half_ = half;
-    cursor_ = cursorAt(first_row_);
-    return true;
-}
 
-LineCursor LineRows::cursorAt(int32_t row) const {
-    const int64_t dx = xb_ > xa_ ? xb_ - xa_ : xa_ - xb_;
-    const int64_t dy = yb_ > ya_ ? yb_ - ya_ : ya_ - yb_;
-    LineCursor c;
-    if (dx < dy) {  // y-major, from the top end
-        const int64_t t = row - ya_;
-        c.base_ = xa_ - half_;
+    LineCursor& c = cursor_;
+    if (!x_major) {  // from the top end
+        const int64_t t = first_row_ - ya;
+        c.base_ = xa - half;
         c.min_ = std::numeric_limits<int64_t>::min() / 2;
         c.max_ = std::numeric_limits<int64_t>::max() / 2;
-        c.low_ = xb_ >= xa_ ? OffsetsFromStep(dy, dx, t) : NegatedOffsetsFromStep(dy, dx, t);
+        c.low_ = xb >= xa ? OffsetsFromStep(dy, dx, t) : NegatedOffsetsFromStep(dy, dx, t);
         c.end_ = c.low_;
-        c.end_.shift(2 * half_ + 1);
-        c.shape_ = half_ == 0 ? LineCursor::Shape::kThinSteep : LineCursor::Shape::kOther;
-        return c;
+        c.end_.shift(2 * half + 1);
+        c.shape_ = half == 0 ? LineCursor::Shape::kThinSteep : LineCursor::Shape::kOther;
+        return true;
     }
-    c.base_ = xa_;
+    c.base_ = xa;
     c.min_ = 0;
     c.max_ = dx + 1;
     if (dy == 0) {  // every row of its thickness, end to end
         c.low_ = FloorSteps::Constant(0);
         c.end_ = FloorSteps::Constant(dx + 1);
-        return c;
+        c.shape_ = LineCursor::Shape::kOther;
+        return true;
     }
-    // The row's offset j less `half`, over n = sign j; T(j + half + 1) is 2 half + 1
-    // offsets on.
-    const int64_t sign = yb_ >= ya_ ? 1 : -1;
-    c.low_ = FirstStepsFromOffset(dx, dy, sign, (row - ya_) - sign * half_);
+    // The first row's offset j less `half`, over n = sign j; T(j + half + 1) is
+    // 2 half + 1 offsets on.
+    const int64_t sign = yb >= ya ? 1 : -1;
+    c.low_ = FirstStepsFromOffset(dx, dy, sign, (first_row_ - ya) - sign * half);
     c.end_ = c.low_;
-    for (int k = 0; k < 2 * half_ + 1; ++k) sign > 0 ? c.end_.up() : c.end_.down();
-    if (half_ == 0) c.shape_ = sign > 0 ? LineCursor::Shape::kThinRising : LineCursor::Shape::kThinFalling;
-    return c;
+    for (int k = 0; k < 2 * half + 1; ++k) sign > 0 ? c.end_.up() : c.end_.down();
+    c.shape_ = half != 0 ? LineCursor::Shape::kOther : sign > 0 ? LineCursor::Shape::kThinRising : LineCursor::Shape::kThinFalling;
+    return true;
 }
 
 void DrawLineChain(int count, const int16_t* points, bool closed, int half, uint8_t slot) {

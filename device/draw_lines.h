@@ -118,9 +118,9 @@ public:
     bool start(int64_t xa, int64_t ya, int64_t xb, int64_t yb, int half);
     int32_t firstRow() const { return first_row_; }
     int32_t lastRow() const { return last_row_; }
-    // The intervals from firstRow() on, or from `row` on (firstRow() <= row <= lastRow()).
+    // The intervals from firstRow() on; stepping the cursor walks the rows.
     const LineCursor& cursor() const { return cursor_; }
-    LineCursor cursorAt(int32_t row) const;
+    LineCursor& cursor() { return cursor_; }
 
     // visit(y, x0, x1) for every row from firstRow() to lastRow(): columns x0..x1, not yet
     // clipped to the screen.
@@ -136,9 +136,6 @@ public:
 
 private:
     int32_t first_row_ = 0, last_row_ = -1;
-    // The ends, left first (x-major) or top first (y-major).
-    int64_t xa_ = 0, ya_ = 0, xb_ = 0, yb_ = 0;
-    int half_ = 0;
     LineCursor cursor_;
 };
 

@@ -60,7 +60,7 @@ struct Side {
     int32_t fill_top, fill_bottom;  // fill_top > fill_bottom for a side that no row crosses
     int32_t x_top, dx;
     FloorSteps crossing;
-    LineCursor outline;
+    LineRows line;  // the outline, stepped from first_row on
 
     // x_top + ceil((y - top) dx / height) = floor((x_top height + height - 1 + (y - top) dx) / height),
     // from row y on.
@@ -72,7 +72,9 @@ struct Side {
 
     bool crosses(int32_t y) const { return y >= fill_top && y < fill_bottom; }
     int64_t crossingColumn() const { return crossing.value(); }
-    Interval outlineColumns() const { return Interval{outline.x0(), outline.x1()}; }
+    LineCursor& outline() { return line.cursor(); }
+    const LineCursor& outline() const { return line.cursor(); }
+    Interval outlineColumns() const { return Interval{outline().x0(), outline().x1()}; }
 };
 
 constexpr int32_t kNoFillTop = 1, kNoFillBottom = 0;
@@ -97,12 +99,13 @@ public:
             const int32_t top = std::min(ya, yb), bottom = std::max(ya, yb);
             const int32_t x_top = ya < yb ? xa : xb, dx = (ya < yb ? xb : xa) - x_top;
             if (outlined) {
-                LineRows line;
-                if (!line.start(xa, ya, xb, yb, half)) continue;  // the fill's rows lie within the line's
                 Side& side = sides_.emplace_back();
-                side.first_row = line.firstRow();
-                side.last_row = line.lastRow();
-                side.outline = line.cursor();
+                if (!side.line.start(xa, ya, xb, yb, half)) {  // the fill's rows lie within the line's
+                    sides_.pop_back();
+                    continue;
+                }
+                side.first_row = side.line.firstRow();
+                side.last_row = side.line.lastRow();
             } else {
                 if (!crossed || bottom <= 0 || top > kLastRow) continue;
                 Side& side = sides_.emplace_back();
@@ -148,7 +151,7 @@ public:
 private:
     void step(Side& s) const {
         s.crossing.up();
-        if (outlined_) s.outline.next();
+        if (outlined_) s.outline().next();
     }
 
     // Rows y..stop, crossed by the two active sides and touched by no other: one span a
@@ -170,19 +173,19 @@ private:
             const int32_t from = y;
             // Three-pixel lines clamp on every row, one-pixel lines on their first.
             for (; y <= stop && (half_ != 0 || y == a.fill_top || y == b.fill_top); ++y) {
-                WriteClipped(y, Interval{std::min(a.outline.x0(), b.outline.x0()), std::max(a.outline.x1(), b.outline.x1())}, slot_);
-                a.outline.next();
-                b.outline.next();
+                WriteClipped(y, Interval{std::min(a.outline().x0(), b.outline().x0()), std::max(a.outline().x1(), b.outline().x1())}, slot_);
+                a.outline().next();
+                b.outline().next();
             }
             if (y <= stop) {
-                ThinSteps ta = a.outline.thinSteps(), tb = b.outline.thinSteps();
+                ThinSteps ta = a.outline().thinSteps(), tb = b.outline().thinSteps();
                 for (; y <= stop; ++y) {
                     WriteClipped(y, Interval{std::min(ta.x0(), tb.x0()), std::max(ta.x1(), tb.x1())}, slot_);
                     ta.next();
                     tb.next();
                 }
-                a.outline.resume(ta);
-                b.outline.resume(tb);
+                a.outline().resume(ta);
+                b.outline().resume(tb);
             }
             a.crossing.advance(stop + 1 - from);
             b.crossing.advance(stop + 1 - from);
