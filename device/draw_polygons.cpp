@@ -79,6 +79,11 @@ struct Side {
 
 constexpr int32_t kNoFillTop = 1, kNoFillBottom = 0;
 
+// Rows crossed by more sides than two go through a loop of their own (evenSides) when
+// there are at most this many sides, over more rows than this.
+constexpr size_t kMostPairedSides = 16;
+constexpr int32_t kFewestPairedRows = 3;
+
 // Scans a polygon's rows by the even-odd rule, top to bottom, its outline (when there is
 // one) with them, and writes each row's union of intervals in one slot.
 class PolygonScan {
@@ -135,10 +140,13 @@ public:
         while (next < order_.size() || !active_.empty()) {
             if (active_.empty()) y = std::max(y, order_[next]->first_row);
             while (next < order_.size() && order_[next]->first_row <= y) active_.push_back(order_[next++]);
+            int32_t stop = kLastRow;
+            if (next < order_.size()) stop = std::min(stop, order_[next]->first_row - 1);
             if (active_.size() == 2 && active_[0]->crosses(y) && active_[1]->crosses(y)) {
-                int32_t stop = std::min({active_[0]->fill_bottom - 1, active_[1]->fill_bottom - 1, kLastRow});
-                if (next < order_.size()) stop = std::min(stop, order_[next]->first_row - 1);
+                stop = std::min({stop, active_[0]->fill_bottom - 1, active_[1]->fill_bottom - 1});
                 y = outlined_ ? twoSides<true>(y, stop) : twoSides<false>(y, stop);
+            } else if (pairsHold(y, stop)) {
+                y = evenSides(y, stop);
             } else {
                 row(y);
                 for (Side* s : active_) step(*s);
@@ -198,6 +206,64 @@ private:
             }
             a.crossing = ca;
             b.crossing = cb;
+        }
+        return stop + 1;
+    }
+
+    // Whether rows y..stop (stop cut to where a side's fill ends) can go to evenSides:
+    // one-pixel outlines, an even number of sides, more than two (and not too many), all
+    // crossed from before row y on, over enough rows to repay the look ahead, and, in
+    // order of crossing on row y, every side before a gap between two pairs at least two
+    // columns left of every side after it, on row y and on row stop. Two sides' exact
+    // crossings then stay more than a column apart on every row between, as they move in
+    // straight lines, so every row pairs the same sides.
+    bool pairsHold(int32_t y, int32_t& stop) {
+        const size_t count = active_.size();
+        if (!outlined_ || half_ != 0 || count < 4 || count % 2 != 0 || count > kMostPairedSides) return false;
+        for (const Side* s : active_) {
+            if (!(s->crosses(y) && s->fill_top < y)) return false;
+            stop = std::min(stop, s->fill_bottom - 1);
+        }
+        if (stop - y < kFewestPairedRows) return false;
+        std::sort(active_.begin(), active_.end(), [](const Side* a, const Side* b) { return a->crossingColumn() < b->crossingColumn(); });
+        int64_t at_stop[kMostPairedSides];
+        for (size_t k = 0; k < count; ++k) {
+            if (k % 2 == 1 && k + 1 < count && active_[k + 1]->crossingColumn() - active_[k]->crossingColumn() < 2) return false;
+            FloorSteps end = active_[k]->crossing;
+            end.advance(stop - y);
+            at_stop[k] = end.value();
+        }
+        // At stop, every side left of a gap between pairs still more than a column left
+        // of every side right of it.
+        int64_t right_min[kMostPairedSides];
+        right_min[count - 1] = at_stop[count - 1];
+        for (size_t k = count - 1; k-- > 0;) right_min[k] = std::min(right_min[k + 1], at_stop[k]);
+        int64_t left_max = at_stop[0];
+        for (size_t k = 1; k + 1 < count; ++k) {
+            left_max = std::max(left_max, at_stop[k]);
+            if (k % 2 == 1 && right_min[k + 1] - left_max < 2) return false;
+        }
+        return true;
+    }
+
+    // Rows y..stop that pairsHold: each pair of sides, in order of crossing, is the hull
+    // of its two outlines, as in twoSides. Returns the row after stop, the sides stepped
+    // to it.
+    int32_t evenSides(int32_t y, int32_t stop) {
+        const size_t count = active_.size();
+        ThinSteps steps[kMostPairedSides];
+        for (size_t k = 0; k < count; ++k) steps[k] = active_[k]->outline().thinSteps();
+        const int32_t from = y;
+        for (; y <= stop; ++y) {
+            for (size_t k = 0; k < count; k += 2) {
+                const ThinSteps &a = steps[k], &b = steps[k + 1];
+                WriteClipped(y, Interval{std::min(a.x0(), b.x0()), std::max(a.x1(), b.x1())}, slot_);
+            }
+            for (size_t k = 0; k < count; ++k) steps[k].next();
+        }
+        for (size_t k = 0; k < count; ++k) {
+            active_[k]->outline().resume(steps[k]);
+            active_[k]->crossing.advance(stop + 1 - from);
         }
         return stop + 1;
     }
