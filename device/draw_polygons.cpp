@@ -43,8 +43,6 @@ struct Interval {
     int64_t x0, x1;
 };
 
-bool IsEmpty(Interval i) { return i.x0 > i.x1; }
-
 // The interval's pixels on the screen's row y, if it has any.
 void WriteClipped(int32_t y, Interval i, uint8_t slot) {
     const int64_t x0 = std::max<int64_t>(i.x0, 0), x1 = std::min<int64_t>(i.x1, kLastColumn);
@@ -268,61 +266,22 @@ private:
         return stop + 1;
     }
 
-    // Any row: the fill's intervals and every outline interval, joined where they overlap
-    // or touch, each union written once. The fill's intervals come in order from the
-    // sorted crossings; the outlines' come in order because the active list is kept in
-    // order of their first columns, which move little from row to row; the two lists are
-    // merged.
+    // Any row: the fill's intervals and every outline interval, marked in a row mask in
+    // any order, overlapping as they may, and the row written once.
     void row(int32_t y) {
         crossings_.clear();
-        outlines_.clear();
         for (const Side* s : active_) {
             if (s->crosses(y)) crossings_.push_back(s->crossingColumn());
-            if (outlined_) outlines_.push_back(s->outlineColumns());
+            if (outlined_) mark(s->outlineColumns());
         }
-        if (outlined_) sortActiveByOutline();
         InsertionSort(crossings_, [](int64_t a, int64_t b) { return a < b; });
-        fills_.clear();
-        for (size_t k = 0; k + 1 < crossings_.size(); k += 2) {
-            const Interval fill{crossings_[k], crossings_[k + 1] - 1};
-            if (!IsEmpty(fill)) fills_.push_back(fill);
-        }
-        Interval run{0, -1};
-        bool has_run = false;
-        const auto join = [&](Interval next) {
-            if (has_run && next.x0 <= run.x1 + 1) {
-                run.x1 = std::max(run.x1, next.x1);
-                return;
-            }
-            if (has_run) WriteClipped(y, run, slot_);
-            run = next;
-            has_run = true;
-        };
-        size_t f = 0, o = 0;
-        while (f < fills_.size() || o < outlines_.size()) {
-            if (o == outlines_.size() || (f < fills_.size() && fills_[f].x0 < outlines_[o].x0)) {
-                join(fills_[f++]);
-            } else {
-                join(outlines_[o++]);
-            }
-        }
-        if (has_run) WriteClipped(y, run, slot_);
+        for (size_t k = 0; k + 1 < crossings_.size(); k += 2) mark(Interval{crossings_[k], crossings_[k + 1] - 1});
+        WriteMaskedRow(y, mask_, slot_);
     }
 
-    // The active list and its outline intervals (outlines_[k] is active_[k]'s) in order
-    // of the intervals' first columns.
-    void sortActiveByOutline() {
-        for (size_t i = 1; i < outlines_.size(); ++i) {
-            const Interval interval = outlines_[i];
-            Side* const side = active_[i];
-            size_t j = i;
-            for (; j > 0 && interval.x0 < outlines_[j - 1].x0; --j) {
-                outlines_[j] = outlines_[j - 1];
-                active_[j] = active_[j - 1];
-            }
-            outlines_[j] = interval;
-            active_[j] = side;
-        }
+    void mark(Interval i) {
+        const int64_t x0 = std::max<int64_t>(i.x0, 0), x1 = std::min<int64_t>(i.x1, kLastColumn);
+        if (x0 <= x1) mask_.mark(static_cast<int>(x0), static_cast<int>(x1));
     }
 
     // Row by row the values move little, so the lists are nearly in order already.
@@ -349,7 +308,7 @@ private:
     std::vector<Side*> order_;  // by first row
     std::vector<Side*> active_;
     std::vector<int64_t> crossings_;
-    std::vector<Interval> fills_, outlines_;
+    RowMask mask_;
     bool outlined_ = false;
     int half_ = 0;
     uint8_t slot_ = 0;
