@@ -18,13 +18,13 @@
 //    sides: sides sorted by their first row once, each side stepping its fill crossing
 //    and, when the outline is in the fill colour (how the program always calls
 //    fillpoly), its outline's interval exactly from row to row (no division per row);
-//  - a row's fill intervals and outline intervals are joined where they overlap or
-//    touch, and each union is written once: the pixels a fill followed by its outline
-//    would leave;
-//  - rows crossed by just two sides, and touched by no other side's outline, are stepped
-//    in a tight loop. There the two outline intervals each touch the fill interval
-//    between them (a side's outline pixel on a row lies next to its crossing), so the
-//    row is a single span; a row where they do not is written piece by piece.
+//  - a row's fill intervals and outline intervals are marked in a row mask and the row
+//    is written once: the pixels a fill followed by its outline would leave;
+//  - runs of rows crossed by just two sides, and touched by no other side's outline, are
+//    stepped in a tight loop, one span a row: the hull of the two outline intervals, as
+//    each touches the fill between them (a side's outline on a row holds the column of
+//    its crossing or the one before). Runs crossed by more sides that pair the same way
+//    on every row are written the same way, pair by pair.
 #include <algorithm>
 #include <cstdint>
 #include <utility>
