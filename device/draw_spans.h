@@ -1,5 +1,5 @@
-// Spans, the one way any shape reaches the planes: WriteSpan for columns on the screen,
-// FillSpan for any, cut to the screen first.
+// Spans, the way shapes reach the planes: WriteSpan for columns on the screen, FillSpan
+// for any, cut to the screen first, and WriteMaskedRow for a row of many pieces at once.
 //
 // A span is columns x0..x1 of one row in one slot, written plane by plane: for plane k
 // the span's bits are set where bit k of the slot is 1 and cleared where it is 0, with a
