@@ -1,5 +1,5 @@
 // The line rasteriser every line is drawn with, line() and drawpoly() as well as the
-// outline that fillpoly gathers by row: the nearest-row rule, coded once, and a line's
+// outline that fillpoly steps with its fill: the nearest-row rule, coded once, and a line's
 // pixels a row at a time, top to bottom.
 //
 // The rule. A line runs `length` steps along its major axis (x when |dx| >= |dy|, else
