@@ -40,19 +40,32 @@ class FloorSteps {
 public:
     FloorSteps() = default;
     FloorSteps(int64_t base, int64_t step, int64_t divisor, int64_t n)
-        : divisor_(divisor), step_quotient_(FloorDiv(step, divisor)), step_remainder_(step - step_quotient_ * divisor) {
+        : divisor_(divisor), step_quotient_(StepQuotient(step, divisor)), step_remainder_(step - step_quotient_ * divisor) {
         if (Narrow(base) && Narrow(step) && Narrow(n)) {
             start<int64_t>(base, step, n);
         } else {
             start<__int128>(base, step, n);
         }
     }
+    // The same value for every n.
+    static FloorSteps Constant(int64_t value) {
+        FloorSteps steps;
+        steps.value_ = value;
+        return steps;
+    }
     int64_t value() const { return value_; }
+    // floor((base + k divisor + n step) / divisor): every value moved by k.
+    void shift(int64_t k) { value_ += k; }
     void up() {  // n + 1
         excess_ += step_remainder_;
         const int64_t no_carry = excess_ >> 63;  // all ones while the remainder stays below the divisor
         excess_ -= divisor_ & ~no_carry;
         value_ += step_quotient_ + 1 + no_carry;
+    }
+    void advance(int64_t k) {  // n + k, k >= 0, with one division (k step_remainder fits 64 bits)
+        const int64_t remainder = excess_ + divisor_ + k * step_remainder_;
+        value_ += k * step_quotient_ + remainder / divisor_;
+        excess_ = remainder % divisor_ - divisor_;
     }
     void down() {  // n - 1
         excess_ -= step_remainder_;
@@ -62,6 +75,14 @@ public:
     }
 
 private:
+    // A step of less than the divisor either way, the slope of most edges and of every
+    // y-major line, needs no division.
+    static int64_t StepQuotient(int64_t step, int64_t divisor) {
+        if (step >= 0 && step < divisor) return 0;
+        if (step < 0 && step >= -divisor) return -1;
+        return FloorDiv(step, divisor);
+    }
+
     template <typename Wide>
     void start(int64_t base, int64_t step, int64_t n) {
         const Wide numerator = Wide{base} + Wide{n} * step;

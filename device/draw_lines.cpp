@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <utility>
 
 #include "device/bgi.h"
@@ -20,14 +21,19 @@ namespace {
 
 // The nearest-row rule (draw_lines.h) for a line of `length` steps that rises `rise`,
 // both ways round as exact steps: offset(t) = floor((2 t rise + length) / (2 length)) for
-// consecutive steps from step t, and, for consecutive offsets from offset j,
+// consecutive steps from step t, or -offset(t) = floor((length - 1 - 2 t rise) / (2 length))
+// for a line whose columns fall; and, for consecutive offsets j = sign n from n on,
 // T(j) = ceil((2 j - 1) length / (2 rise)) = floor((2 j length - length + 2 rise - 1) / (2 rise)).
 FloorSteps OffsetsFromStep(int64_t length, int64_t rise, int64_t t) {
     return FloorSteps(length, 2 * rise, 2 * length, t);
 }
 
-FloorSteps FirstStepsFromOffset(int64_t length, int64_t rise, int64_t j) {
-    return FloorSteps(2 * rise - 1 - length, 2 * length, 2 * rise, j);
+FloorSteps NegatedOffsetsFromStep(int64_t length, int64_t rise, int64_t t) {
+    return FloorSteps(length - 1, -2 * rise, 2 * length, t);
+}
+
+FloorSteps FirstStepsFromOffset(int64_t length, int64_t rise, int64_t sign, int64_t n) {
+    return FloorSteps(2 * rise - 1 - length, sign * 2 * length, 2 * rise, n);
 }
 
 void DrawLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int half, uint8_t slot) {
@@ -46,33 +52,40 @@ bool LineRows::start(int64_t xa, int64_t ya, int64_t xb, int64_t yb, int half) {
         std::swap(xa, xb);
         std::swap(ya, yb);
     }
-    x_start_ = xa;
     const int64_t rows_across = x_major ? half : 0;
     const int64_t top = std::min(ya, yb) - rows_across, bottom = std::max(ya, yb) + rows_across;
     if (bottom < 0 || top > kLastRow) return false;
     first_row_ = static_cast<int32_t>(std::max<int64_t>(top, 0));
     last_row_ = static_cast<int32_t>(std::min<int64_t>(bottom, kLastRow));
 
-    if (!x_major) {
-        if (std::max(xa, xb) + half < 0 || std::min(xa, xb) - half > kLastColumn) return false;
-        kind_ = Kind::kYMajor;
-        sign_ = xb >= xa ? 1 : -1;
-        half_ = half;
-        low_ = OffsetsFromStep(dy, dx, first_row_ - ya);
+    LineCursor& c = cursor_;
+    if (!x_major) {  // from the top end
+        const int64_t t = first_row_ - ya;
+        c.base_ = xa - half;
+        c.min_ = std::numeric_limits<int64_t>::min() / 2;
+        c.max_ = std::numeric_limits<int64_t>::max() / 2;
+        c.low_ = xb >= xa ? OffsetsFromStep(dy, dx, t) : NegatedOffsetsFromStep(dy, dx, t);
+        c.end_ = c.low_;
+        c.end_.shift(2 * half + 1);
+        c.shape_ = half == 0 ? LineCursor::Shape::kThinSteep : LineCursor::Shape::kOther;
         return true;
     }
-    if (xb < 0 || xa > kLastColumn) return false;
-    length_ = dx;
+    c.base_ = xa;
+    c.min_ = 0;
+    c.max_ = dx + 1;
     if (dy == 0) {  // every row of its thickness, end to end
-        kind_ = Kind::kHorizontal;
+        c.low_ = FloorSteps::Constant(0);
+        c.end_ = FloorSteps::Constant(dx + 1);
+        c.shape_ = LineCursor::Shape::kOther;
         return true;
     }
-    kind_ = half == 0 ? Kind::kThinXMajor : Kind::kThickXMajor;
-    sign_ = yb >= ya ? 1 : -1;
-    // The first row's offset j less `half`; T(j + half + 1) is 2 half + 1 offsets on.
-    low_ = FirstStepsFromOffset(dx, dy, (first_row_ - ya) * sign_ - half);
-    end_ = low_;
-    for (int k = 0; k < 2 * half + 1; ++k) end_.up();
+    // The first row's offset j less `half`, over n = sign j; T(j + half + 1) is
+    // 2 half + 1 offsets on.
+    const int64_t sign = yb >= ya ? 1 : -1;
+    c.low_ = FirstStepsFromOffset(dx, dy, sign, (first_row_ - ya) - sign * half);
+    c.end_ = c.low_;
+    for (int k = 0; k < 2 * half + 1; ++k) sign > 0 ? c.end_.up() : c.end_.down();
+    c.shape_ = half != 0 ? LineCursor::Shape::kOther : sign > 0 ? LineCursor::Shape::kThinRising : LineCursor::Shape::kThinFalling;
     return true;
 }
 

@@ -14,17 +14,19 @@
 //
 // Points are 16-bit and may lie anywhere; only rows and columns on the screen are
 // written. How it is made fast without changing a pixel:
-//  - the rows are scanned with an active edge list: edges sorted by their first row once,
-//    each edge stepping its crossing exactly from row to row (no division per row), the
-//    crossings kept in order by insertion sort, and rows crossed by just two edges
-//    stepped in a tight loop;
-//  - fillpoly with the outline in the fill colour (how the program always calls it)
-//    gathers the outline by row first and writes each row's fill with the outline
-//    intervals that touch it as one span: the pixels a fill followed by its outline would
-//    leave.
+//  - the rows are scanned once, top to bottom, with an active list of the polygon's
+//    sides: sides sorted by their first row once, each side stepping its fill crossing
+//    and, when the outline is in the fill colour (how the program always calls
+//    fillpoly), its outline's interval exactly from row to row (no division per row);
+//  - a row's fill intervals and outline intervals are marked in a row mask and the row
+//    is written once: the pixels a fill followed by its outline would leave;
+//  - runs of rows crossed by just two sides, and touched by no other side's outline, are
+//    stepped in a tight loop, one span a row: the hull of the two outline intervals, as
+//    each touches the fill between them (a side's outline on a row holds the column of
+//    its crossing or the one before). Runs crossed by more sides that pair the same way
+//    on every row are written the same way, pair by pair.
 #include <algorithm>
 #include <cstdint>
-#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -36,301 +38,296 @@
 
 namespace {
 
-// An interval of columns x0..x1 of one row; empty when x0 > x1.
+// An interval of columns x0..x1 of one row, not yet clipped; empty when x0 > x1.
 struct Interval {
-    int32_t x0, x1;
+    int64_t x0, x1;
 };
-constexpr Interval kNoInterval{kScreenColumns, -1};
 
-bool IsEmpty(Interval i) { return i.x0 > i.x1; }
-
-// Whether two intervals overlap or touch, so that their union is one interval.
-bool Joins(Interval a, Interval b) { return a.x0 <= b.x1 + 1 && b.x0 <= a.x1 + 1; }
-
-// The union of two intervals that join. An empty one joins only intervals that hold its
-// x1 + 1 and x0 - 1 or reach past them, and adds nothing to them, so no caller need
-// test for emptiness first.
-Interval Union(Interval a, Interval b) { return Interval{std::min(a.x0, b.x0), std::max(a.x1, b.x1)}; }
-
-// The pixels of [x_left, x_right) on the screen, false when there are none.
-bool ClipInterval(int32_t x_left, int32_t x_right, Interval& out) {
-    const int32_t x0 = std::max(x_left, 0), x1 = std::min(x_right - 1, kLastColumn);
-    if (x0 > x1) return false;
-    out = Interval{x0, x1};
-    return true;
+// The interval's pixels on the screen's row y, if it has any.
+void WriteClipped(int32_t y, Interval i, uint8_t slot) {
+    const int64_t x0 = std::max<int64_t>(i.x0, 0), x1 = std::min<int64_t>(i.x1, kLastColumn);
+    if (x0 <= x1) WriteSpan(y, static_cast<int>(x0), static_cast<int>(x1), slot);
 }
 
-// --- The fill --------------------------------------------------------------------------
+// One side of the polygon, from a point to the next, on the rows it touches: its fill
+// crossing, the first column at or right of the exact crossing,
+// x_top + ceil((y - top) dx / height), on the rows top <= y < bottom, and its outline's
+// interval on the outline's rows (which include those), both stepped from first_row on.
+struct Side {
+    int32_t first_row, last_row;   // on the screen
+    int32_t fill_top, fill_bottom;  // fill_top > fill_bottom for a side that no row crosses
+    int32_t x_top, dx;
+    FloorSteps crossing;
+    LineRows line;  // the outline, stepped from first_row on
 
-// One edge, top end first, crossed by the rows top <= y < bottom (horizontal edges are
-// never crossed and are not kept). Row y crosses it at x_top + ceil((y - top) dx / height),
-// the first column at or right of the exact crossing.
-struct Edge {
-    int32_t x_top, top, bottom, dx;
-    FloorSteps crossing;  // from startAt on
-
-    // x_top + ceil((y - top) dx / height) = floor((x_top height + height - 1 + (y - top) dx) / height)
-    void startAt(int32_t y) {
-        const int32_t height = bottom - top;
-        crossing = FloorSteps(int64_t{x_top} * height + height - 1, dx, height, y - top);
+    // x_top + ceil((y - top) dx / height) = floor((x_top height + height - 1 + (y - top) dx) / height),
+    // from row y on.
+    FloorSteps crossingsFrom(int32_t y) const {
+        if (fill_top > fill_bottom) return FloorSteps::Constant(0);
+        const int64_t height = fill_bottom - fill_top;
+        return FloorSteps(int64_t{x_top} * height + height - 1, dx, height, y - fill_top);
     }
-    int32_t x() const { return static_cast<int32_t>(crossing.value()); }
-    void advance() { crossing.up(); }
+
+    bool crosses(int32_t y) const { return y >= fill_top && y < fill_bottom; }
+    int64_t crossingColumn() const { return crossing.value(); }
+    LineCursor& outline() { return line.cursor(); }
+    const LineCursor& outline() const { return line.cursor(); }
+    Interval outlineColumns() const { return Interval{outline().x0(), outline().x1()}; }
 };
 
-// Scans a polygon's rows by the even-odd rule, top to bottom, with an active edge list.
+constexpr int32_t kNoFillTop = 1, kNoFillBottom = 0;
+
+// Rows crossed by more sides than two go through a loop of their own (evenSides) when
+// there are at most this many sides, over more rows than this.
+constexpr size_t kMostPairedSides = 16;
+constexpr int32_t kFewestPairedRows = 3;
+
+// Scans a polygon's rows by the even-odd rule, top to bottom, its outline (when there is
+// one) with them, and writes each row's union of intervals in one slot.
 class PolygonScan {
 public:
-    // Collects the edges; false when no row of the screen crosses any.
-    bool start(int count, const int16_t* points) {
-        edges_.clear();
-        active_.clear();
-        next_ = 0;
+    // Collects the sides; false when none touches a row of the screen. With `outlined`,
+    // each side's line of `half` pixels either side joins the fill; without, sides that
+    // no row crosses are left out.
+    bool start(int count, const int16_t* points, bool outlined, int half) {
+        sides_.clear();
+        outlined_ = outlined;
+        half_ = half;
+        const bool fills = count >= 3;
         for (int i = 0; i < count; ++i) {
             const int j = i + 1 == count ? 0 : i + 1;
-            int32_t xa = points[2 * i], ya = points[2 * i + 1];
-            int32_t xb = points[2 * j], yb = points[2 * j + 1];
-            if (ya == yb) continue;
-            if (ya > yb) {
-                std::swap(xa, xb);
-                std::swap(ya, yb);
+            const int32_t xa = points[2 * i], ya = points[2 * i + 1];
+            const int32_t xb = points[2 * j], yb = points[2 * j + 1];
+            const bool crossed = fills && ya != yb;
+            const int32_t top = std::min(ya, yb), bottom = std::max(ya, yb);
+            const int32_t x_top = ya < yb ? xa : xb, dx = (ya < yb ? xb : xa) - x_top;
+            if (outlined) {
+                Side& side = sides_.emplace_back();
+                if (!side.line.start(xa, ya, xb, yb, half)) {  // the fill's rows lie within the line's
+                    sides_.pop_back();
+                    continue;
+                }
+                side.first_row = side.line.firstRow();
+                side.last_row = side.line.lastRow();
+            } else {
+                if (!crossed || bottom <= 0 || top > kLastRow) continue;
+                Side& side = sides_.emplace_back();
+                side.first_row = std::max(top, 0);
+                side.last_row = std::min(bottom - 1, kLastRow);
             }
-            if (yb <= 0 || ya > kLastRow) continue;  // crosses no row of the screen
-            edges_.push_back(Edge{xa, ya, yb, xb - xa, FloorSteps()});
+            Side& side = sides_.back();
+            side.fill_top = crossed ? top : kNoFillTop;
+            side.fill_bottom = crossed ? bottom : kNoFillBottom;
+            side.x_top = x_top;
+            side.dx = dx;
+            side.crossing = side.crossingsFrom(side.first_row);
         }
-        if (edges_.empty()) return false;
-        auto by_first_row = [](const Edge& a, const Edge& b) { return firstRowOf(a) < firstRowOf(b); };
-        std::sort(edges_.begin(), edges_.end(), by_first_row);
-        first_row_ = firstRowOf(edges_.front());
-        last_row_ = 0;
-        for (const Edge& e : edges_) last_row_ = std::max(last_row_, std::min(e.bottom - 1, kLastRow));
+        if (sides_.empty()) return false;
+        order_.clear();
+        for (Side& side : sides_) order_.push_back(&side);
+        std::sort(order_.begin(), order_.end(), [](const Side* a, const Side* b) { return a->first_row < b->first_row; });
         return true;
     }
-    int32_t firstRow() const { return first_row_; }
-    int32_t lastRow() const { return last_row_; }
 
-    // Rows from y on, at least one and at most up to `last`, with each row's intervals
-    // [x_left, x_right) in order to sink.inside(y, x_left, x_right) and then
-    // sink.endRow(y), or, for a row of one interval in the tight loop below, to
-    // sink.onlyInside(y, x_left, x_right), which does both. Returns the row after the
-    // last one done. Rows are taken one after the other from firstRow() on. Most rows
-    // are crossed by exactly two edges; while that stays so (no edge starts or ends) the
-    // two are stepped in a tight loop, in local copies that the plane writes cannot be
-    // thought to change.
-    template <typename Sink>
-    int32_t rows(int32_t y, int32_t last, Sink& sink) {
-        while (next_ < edges_.size() && firstRowOf(edges_[next_]) <= y) {
-            Edge& e = edges_[next_++];
-            e.startAt(y);
-            active_.push_back(&e);
+    // Every row of the sides, in `slot`.
+    void write(uint8_t slot) {
+        slot_ = slot;
+        active_.clear();
+        size_t next = 0;
+        int32_t y = order_.front()->first_row;
+        while (next < order_.size() || !active_.empty()) {
+            if (active_.empty()) y = std::max(y, order_[next]->first_row);
+            while (next < order_.size() && order_[next]->first_row <= y) active_.push_back(order_[next++]);
+            int32_t stop = kLastRow;
+            if (next < order_.size()) stop = std::min(stop, order_[next]->first_row - 1);
+            if (active_.size() == 2 && active_[0]->crosses(y) && active_[1]->crosses(y)) {
+                stop = std::min({stop, active_[0]->fill_bottom - 1, active_[1]->fill_bottom - 1});
+                y = outlined_ ? twoSides<true>(y, stop) : twoSides<false>(y, stop);
+            } else if (pairsHold(y, stop)) {
+                y = evenSides(y, stop);
+            } else {
+                row(y);
+                for (Side* s : active_) step(*s);
+                ++y;
+            }
+            dropEnded(y);
         }
-        if (active_.size() != 2) {
-            sortActiveByCrossing();
-            for (size_t k = 0; k + 1 < active_.size(); k += 2) sink.inside(y, active_[k]->x(), active_[k + 1]->x());
-            sink.endRow(y);
-            stepActive(y);
-            return y + 1;
-        }
-        int32_t stop = std::min({last, active_[0]->bottom - 1, active_[1]->bottom - 1});
-        if (next_ < edges_.size()) stop = std::min(stop, firstRowOf(edges_[next_]) - 1);
-        Edge a = *active_[0], b = *active_[1];
-        for (;; ++y) {
-            sink.onlyInside(y, std::min(a.x(), b.x()), std::max(a.x(), b.x()));
-            if (y == stop) break;
-            a.advance();
-            b.advance();
-        }
-        *active_[0] = a;
-        *active_[1] = b;
-        stepActive(y);
-        return y + 1;
     }
 
 private:
-    static int32_t firstRowOf(const Edge& e) { return std::max(e.top, 0); }
+    void step(Side& s) const {
+        s.crossing.up();
+        if (outlined_) s.outline().next();
+    }
 
-    // Crossings move little from row to row, so the list is nearly in order already.
-    void sortActiveByCrossing() {
-        for (size_t i = 1; i < active_.size(); ++i) {
-            Edge* e = active_[i];
+    // Rows y..stop, crossed by the two active sides and touched by no other: one span a
+    // row. Returns the row after stop, the sides stepped to it. The rows inside are
+    // stepped in local copies, which the plane writes cannot be thought to change.
+    //
+    // With the outline, the span is the two outline intervals' hull: on a row that crosses
+    // a side at column c (the first at or right of the exact crossing x), the side's
+    // outline holds c - 1 or c, as a y-major line takes x rounded and an x-major one every
+    // column whose exact row rounds to this one. So each outline touches the fill between
+    // the crossings, or, when the crossings meet, the other outline; and it reaches at
+    // least as far out as the fill. Of a one-pixel line's rows only its first may need its
+    // ends clamped (the last is no fill row), and that is the run's first row or none.
+    template <bool kOutlined>
+    int32_t twoSides(int32_t y, int32_t stop) {
+        Side& a = *active_[0];
+        Side& b = *active_[1];
+        if constexpr (kOutlined) {
+            const int32_t from = y;
+            // Three-pixel lines clamp on every row, one-pixel lines on their first.
+            for (; y <= stop && (half_ != 0 || y == a.fill_top || y == b.fill_top); ++y) {
+                WriteClipped(y, Interval{std::min(a.outline().x0(), b.outline().x0()), std::max(a.outline().x1(), b.outline().x1())}, slot_);
+                a.outline().next();
+                b.outline().next();
+            }
+            if (y <= stop) {
+                ThinSteps ta = a.outline().thinSteps(), tb = b.outline().thinSteps();
+                for (; y <= stop; ++y) {
+                    WriteClipped(y, Interval{std::min(ta.x0(), tb.x0()), std::max(ta.x1(), tb.x1())}, slot_);
+                    ta.next();
+                    tb.next();
+                }
+                a.outline().resume(ta);
+                b.outline().resume(tb);
+            }
+            a.crossing.advance(stop + 1 - from);
+            b.crossing.advance(stop + 1 - from);
+        } else {
+            FloorSteps ca = a.crossing, cb = b.crossing;
+            for (; y <= stop; ++y) {
+                WriteClipped(y, Interval{std::min(ca.value(), cb.value()), std::max(ca.value(), cb.value()) - 1}, slot_);
+                ca.up();
+                cb.up();
+            }
+            a.crossing = ca;
+            b.crossing = cb;
+        }
+        return stop + 1;
+    }
+
+    // Whether rows y..stop (stop cut to where a side's fill ends) can go to evenSides:
+    // one-pixel outlines, an even number of sides, more than two (and not too many), all
+    // crossed from before row y on, over enough rows to repay the look ahead, and, in
+    // order of crossing on row y, every side before a gap between two pairs at least two
+    // columns left of every side after it, on row y and on row stop. Two sides' exact
+    // crossings then stay more than a column apart on every row between, as they move in
+    // straight lines, so every row pairs the same sides.
+    bool pairsHold(int32_t y, int32_t& stop) {
+        const size_t count = active_.size();
+        if (!outlined_ || half_ != 0 || count < 4 || count % 2 != 0 || count > kMostPairedSides) return false;
+        for (const Side* s : active_) {
+            if (!(s->crosses(y) && s->fill_top < y)) return false;
+            stop = std::min(stop, s->fill_bottom - 1);
+        }
+        if (stop - y < kFewestPairedRows) return false;
+        std::sort(active_.begin(), active_.end(), [](const Side* a, const Side* b) { return a->crossingColumn() < b->crossingColumn(); });
+        int64_t at_stop[kMostPairedSides];
+        for (size_t k = 0; k < count; ++k) {
+            if (k % 2 == 1 && k + 1 < count && active_[k + 1]->crossingColumn() - active_[k]->crossingColumn() < 2) return false;
+            FloorSteps end = active_[k]->crossing;
+            end.advance(stop - y);
+            at_stop[k] = end.value();
+        }
+        // At stop, every side left of a gap between pairs still more than a column left
+        // of every side right of it.
+        int64_t right_min[kMostPairedSides];
+        right_min[count - 1] = at_stop[count - 1];
+        for (size_t k = count - 1; k-- > 0;) right_min[k] = std::min(right_min[k + 1], at_stop[k]);
+        int64_t left_max = at_stop[0];
+        for (size_t k = 1; k + 1 < count; ++k) {
+            left_max = std::max(left_max, at_stop[k]);
+            if (k % 2 == 1 && right_min[k + 1] - left_max < 2) return false;
+        }
+        return true;
+    }
+
+    // Rows y..stop that pairsHold: each pair of sides, in order of crossing, is the hull
+    // of its two outlines, as in twoSides. Returns the row after stop, the sides stepped
+    // to it.
+    int32_t evenSides(int32_t y, int32_t stop) {
+        const size_t count = active_.size();
+        ThinSteps steps[kMostPairedSides];
+        for (size_t k = 0; k < count; ++k) steps[k] = active_[k]->outline().thinSteps();
+        const int32_t from = y;
+        for (; y <= stop; ++y) {
+            for (size_t k = 0; k < count; k += 2) {
+                const ThinSteps &a = steps[k], &b = steps[k + 1];
+                WriteClipped(y, Interval{std::min(a.x0(), b.x0()), std::max(a.x1(), b.x1())}, slot_);
+            }
+            for (size_t k = 0; k < count; ++k) steps[k].next();
+        }
+        for (size_t k = 0; k < count; ++k) {
+            active_[k]->outline().resume(steps[k]);
+            active_[k]->crossing.advance(stop + 1 - from);
+        }
+        return stop + 1;
+    }
+
+    // Any row: the fill's intervals and every outline interval, marked in a row mask in
+    // any order, overlapping as they may, and the row written once.
+    void row(int32_t y) {
+        crossings_.clear();
+        for (const Side* s : active_) {
+            if (s->crosses(y)) crossings_.push_back(s->crossingColumn());
+            if (outlined_) mark(s->outlineColumns());
+        }
+        InsertionSort(crossings_, [](int64_t a, int64_t b) { return a < b; });
+        for (size_t k = 0; k + 1 < crossings_.size(); k += 2) mark(Interval{crossings_[k], crossings_[k + 1] - 1});
+        WriteMaskedRow(y, mask_, slot_);
+    }
+
+    void mark(Interval i) {
+        const int64_t x0 = std::max<int64_t>(i.x0, 0), x1 = std::min<int64_t>(i.x1, kLastColumn);
+        if (x0 <= x1) mask_.mark(static_cast<int>(x0), static_cast<int>(x1));
+    }
+
+    // Row by row the values move little, so the lists are nearly in order already.
+    template <typename T, typename Less>
+    static void InsertionSort(std::vector<T>& v, Less less) {
+        for (size_t i = 1; i < v.size(); ++i) {
+            const T e = v[i];
             size_t j = i;
-            for (; j > 0 && active_[j - 1]->x() > e->x(); --j) active_[j] = active_[j - 1];
-            active_[j] = e;
+            for (; j > 0 && less(e, v[j - 1]); --j) v[j] = v[j - 1];
+            v[j] = e;
         }
     }
 
-    // Every edge to the next row; those whose last row this was leave the list.
-    void stepActive(int32_t y) {
+    // Sides whose last row lies above y leave the list.
+    void dropEnded(int32_t y) {
         size_t kept = 0;
-        for (Edge* e : active_) {
-            if (e->bottom <= y + 1) continue;
-            e->advance();
-            active_[kept++] = e;
+        for (Side* s : active_) {
+            if (s->last_row >= y) active_[kept++] = s;
         }
         active_.resize(kept);
     }
 
-    std::vector<Edge> edges_;
-    std::vector<Edge*> active_;
-    size_t next_ = 0;
-    int32_t first_row_ = 0, last_row_ = 0;
+    std::vector<Side> sides_;
+    std::vector<Side*> order_;  // by first row
+    std::vector<Side*> active_;
+    std::vector<int64_t> crossings_;
+    RowMask mask_;
+    bool outlined_ = false;
+    int half_ = 0;
+    uint8_t slot_ = 0;
 };
 
 // Scratch space that grows once to the largest polygon drawn.
 PolygonScan g_scan;
 
 // The inside of the closed polygon by the even-odd rule, in `slot`.
-struct FillWriter {
-    uint8_t slot;
-    void inside(int32_t y, int32_t x_left, int32_t x_right) const {
-        Interval i;
-        if (ClipInterval(x_left, x_right, i)) WriteSpan(y, i.x0, i.x1, slot);
-    }
-    void endRow(int32_t /*y*/) const {}
-    void onlyInside(int32_t y, int32_t x_left, int32_t x_right) const { inside(y, x_left, x_right); }
-};
-
 void FillPolygon(int count, const int16_t* points, uint8_t slot) {
     if (count < 3 || points == nullptr) return;
-    if (!g_scan.start(count, points)) return;
-    FillWriter writer{slot};
-    for (int32_t y = g_scan.firstRow(); y <= g_scan.lastRow();) y = g_scan.rows(y, g_scan.lastRow(), writer);
+    if (g_scan.start(count, points, false, 0)) g_scan.write(slot);
 }
 
-// --- The fill and its outline in one slot ----------------------------------------------
-
-// A polygon's closed outline in one slot, gathered by row before the fill is written:
-// each line is walked on its own, its state in locals, and its interval on each row is
-// joined onto one of the row's two intervals (a convex shape has one at each side), or,
-// when it touches neither and both are taken, written at once.
-class OutlineRows {
-public:
-    OutlineRows() { std::fill(std::begin(rows_), std::end(rows_), Pair{kNoInterval, kNoInterval}); }
-
-    // False when no line has a pixel on screen.
-    bool gather(int count, const int16_t* points, int half, uint8_t slot) {
-        first_row_ = kScreenRows;
-        last_row_ = -1;
-        for (int i = 0; i < count; ++i) {
-            const int j = i + 1 == count ? 0 : i + 1;
-            LineRows line;
-            if (!line.start(points[2 * i], points[2 * i + 1], points[2 * j], points[2 * j + 1], half)) continue;
-            first_row_ = std::min(first_row_, line.firstRow());
-            last_row_ = std::max(last_row_, line.lastRow());
-            walk(line, slot);
-        }
-        return first_row_ <= last_row_;
-    }
-    int32_t firstRow() const { return first_row_; }
-    int32_t lastRow() const { return last_row_; }
-
-    // Row y's two intervals, either of them empty; reading them empties the row.
-    void take(int32_t y, Interval& a, Interval& b) {
-        a = rows_[y].a;
-        b = rows_[y].b;
-        rows_[y] = Pair{kNoInterval, kNoInterval};
-    }
-
-private:
-    struct Pair {
-        Interval a, b;
-    };
-
-    void walk(const LineRows& line, uint8_t slot) {
-        line.forEachRow([&](int32_t y, int64_t x0, int64_t x1) {
-            const Interval run{static_cast<int32_t>(std::max<int64_t>(x0, 0)),
-                               static_cast<int32_t>(std::min<int64_t>(x1, kLastColumn))};
-            if (!IsEmpty(run)) add(y, run, slot);
-        });
-    }
-
-    void add(int32_t y, Interval run, uint8_t slot) {
-        Pair& row = rows_[y];
-        if (IsEmpty(row.a) || Joins(row.a, run)) {
-            row.a = Union(row.a, run);
-        } else if (IsEmpty(row.b) || Joins(row.b, run)) {
-            row.b = Union(row.b, run);
-        } else {
-            WriteSpan(y, run.x0, run.x1, slot);
-        }
-    }
-
-    Pair rows_[kScreenRows];
-    int32_t first_row_ = kScreenRows, last_row_ = -1;
-};
-
-OutlineRows g_outline;
-
 // fillpoly when outline and fill share a slot: the fill and then the closed outline
-// would leave every pixel of either in that slot, so each row's fill interval gets the
-// row's outline intervals that touch it joined on, and is written once.
-class FillAndOutlineWriter {
-public:
-    explicit FillAndOutlineWriter(uint8_t slot) : slot_(slot) {}
-
-    void inside(int32_t y, int32_t x_left, int32_t x_right) {
-        Interval i;
-        if (!ClipInterval(x_left, x_right, i)) return;
-        if (has_fill_) WriteSpan(y, fill_.x0, fill_.x1, slot_);  // all but a row's last as they come
-        fill_ = i;
-        has_fill_ = true;
-    }
-    void endRow(int32_t y) {
-        if (has_fill_) {
-            writeWithOutline(y, fill_);
-            has_fill_ = false;
-            return;
-        }
-        Interval a, b;
-        g_outline.take(y, a, b);
-        if (!IsEmpty(a)) WriteSpan(y, a.x0, a.x1, slot_);
-        if (!IsEmpty(b)) WriteSpan(y, b.x0, b.x1, slot_);
-    }
-    void onlyInside(int32_t y, int32_t x_left, int32_t x_right) {
-        const int32_t x0 = std::max(x_left, 0), x1 = std::min(x_right - 1, kLastColumn);
-        writeWithOutline(y, Interval{x0, x1});  // empty when x0 > x1, which Union allows
-    }
-
-private:
-    // The row's last fill interval, possibly empty, with the row's outline intervals that
-    // touch it joined on; then those that do not.
-    void writeWithOutline(int32_t y, Interval fill) {
-        Interval a, b;
-        g_outline.take(y, a, b);
-        // a again when b was joined on: the fill may have reached a only through b.
-        if (Joins(fill, a)) fill = Union(fill, a), a = kNoInterval;
-        if (Joins(fill, b)) {
-            fill = Union(fill, b), b = kNoInterval;
-            if (Joins(fill, a)) fill = Union(fill, a), a = kNoInterval;
-        }
-        if (!IsEmpty(fill)) WriteSpan(y, fill.x0, fill.x1, slot_);
-        if (!IsEmpty(a)) WriteSpan(y, a.x0, a.x1, slot_);
-        if (!IsEmpty(b)) WriteSpan(y, b.x0, b.x1, slot_);
-    }
-
-    uint8_t slot_;
-    bool has_fill_ = false;
-    Interval fill_{0, 0};
-};
-
+// would leave every pixel of either in that slot, so each row's fill and outline
+// intervals are joined and written once.
 void FillPolygonWithOutline(int count, const int16_t* points, int half, uint8_t slot) {
-    const bool outlined = g_outline.gather(count, points, half, slot);
-    const bool filled = count >= 3 && g_scan.start(count, points);
-    if (!filled && !outlined) return;
-    int32_t first = kScreenRows, last = -1;
-    if (outlined) first = g_outline.firstRow(), last = g_outline.lastRow();
-    if (filled) first = std::min(first, g_scan.firstRow()), last = std::max(last, g_scan.lastRow());
-
-    // Every row from first to last once, so that every gathered row is taken (and left
-    // empty for the next polygon).
-    FillAndOutlineWriter writer(slot);
-    for (int32_t y = first; y <= last;) {
-        if (filled && y >= g_scan.firstRow() && y <= g_scan.lastRow()) {
-            y = g_scan.rows(y, g_scan.lastRow(), writer);
-        } else {
-            writer.endRow(y++);
-        }
-    }
+    if (g_scan.start(count, points, true, half)) g_scan.write(slot);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// Spans, the one way any shape reaches the planes: WriteSpan for columns on the screen,
-// FillSpan for any, cut to the screen first.
+// Spans, the way shapes reach the planes: WriteSpan for columns on the screen, FillSpan
+// for any, cut to the screen first, and WriteMaskedRow for a row of many pieces at once.
 //
 // A span is columns x0..x1 of one row in one slot, written plane by plane: for plane k
 // the span's bits are set where bit k of the slot is 1 and cleared where it is 0, with a
@@ -229,6 +229,57 @@ inline void WriteSpan(int y, int x0, int x1, uint8_t slot) {
         row[last] = Merged(tail[plane], bits, last_mask);
     }
 #endif
+}
+
+// A row's pixels as a mask, laid out as a row of the planes (bit 7 - x % 8 of byte x / 8
+// for column x), with room for a block past the row's end, where it stays 0: a shape that
+// writes a row of many pieces marks them here, in any order and overlapping, and writes
+// the row once with WriteMaskedRow.
+struct RowMask {
+    static constexpr int kSlack = 16;
+    uint8_t bytes[kBytesPerRow + kSlack] = {};
+    int first = kBytesPerRow, last = -1;  // the bytes marked, first > last when none
+
+    // Columns x0..x1, on the screen, x0 <= x1.
+    void mark(int x0, int x1) {
+        const int from = x0 >> 3, to = x1 >> 3;
+        const uint8_t head = static_cast<uint8_t>(0xFF >> (x0 & 7));
+        const uint8_t tail = static_cast<uint8_t>(0xFF << (7 - (x1 & 7)));
+        first = std::min(first, from);
+        last = std::max(last, to);
+        if (from == to) {
+            bytes[from] |= head & tail;
+            return;
+        }
+        bytes[from] |= head;
+        for (int b = from + 1; b < to; ++b) bytes[b] = 0xFF;
+        bytes[to] |= tail;
+    }
+};
+
+// The marked pixels of row y in every plane, in `slot`, and the mask cleared.
+inline void WriteMaskedRow(int y, RowMask& mask, uint8_t slot) {
+    using namespace span_detail;
+    if (mask.first > mask.last) return;
+    Adapter& a = g_planes;
+    const int offset = y * kBytesPerRow;
+#if defined(__SSE2__)
+    // Bytes past the last marked one have a 0 mask and are written back as read.
+    static_assert(RowMask::kSlack >= kBlockBytes);
+    for (int b = mask.first; b <= mask.last; b += kBlockBytes) {
+        const __m128i m = LoadBlock(mask.bytes + b);
+        __m128i old[kPlaneCount];
+        for (int plane = 0; plane < kPlaneCount; ++plane) old[plane] = LoadBlock(a.planes[plane] + offset + b);
+        for (int plane = 0; plane < kPlaneCount; ++plane) {
+            StoreBlock(a.planes[plane] + offset + b, Blend(old[plane], SlotPlaneBlock(slot, plane), m));
+        }
+    }
+#else
+    for (int b = mask.first; b <= mask.last; ++b) WriteByte(offset + b, mask.bytes[b], slot);
+#endif
+    std::memset(mask.bytes + mask.first, 0, static_cast<size_t>(mask.last - mask.first + 1));
+    mask.first = kBytesPerRow;
+    mask.last = -1;
 }
 
 // The same, for any coordinates: cut to the screen, nothing when nothing is left.

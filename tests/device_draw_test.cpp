@@ -291,19 +291,27 @@ TEST_F(DrawTest, FillpolyOutlinesInTheDrawingColourAndFillsInTheFillColour) {
 TEST_F(DrawTest, FillpolyInOneColourLeavesItsFillThenItsOutline) {
     // fillpoly with outline and fill in one slot writes each row once; it must leave the
     // pixels of the fill followed by the closed outline, drawn apart, on any background.
+    // Shapes by round % 5: points near the screen, points far off it, a ragged outline
+    // of short edges, and a comb of slanted teeth, whose rows cross many sides at once.
     std::mt19937 random(23);
     std::uniform_int_distribution<int> near(-60, 700), far(-3000, 3000), step(-12, 12), count(3, 40), slot(0, 15);
-    for (int round = 0; round < 36; ++round) {
+    std::uniform_int_distribution<int> tooth(2, 40), slant(-200, 200);
+    for (int round = 0; round < 45; ++round) {
         std::vector<int16_t> p;
-        const int n = round % 4 == 3 ? count(random) + 60 : count(random);
+        const int shape = round % 5;
+        const int n = shape == 3 ? count(random) + 60 : shape == 4 ? 2 * (count(random) / 2 + 2) : count(random);
         int x = near(random), y = near(random);
+        const int width = tooth(random), lean = slant(random), top = near(random), bottom = near(random);
         for (int i = 0; i < n; ++i) {
-            if (round % 4 == 3) {  // a ragged outline of short edges
+            if (shape == 3) {
                 x += step(random);
                 y += step(random);
+            } else if (shape == 4) {  // teeth from row top to row bottom, leaning by lean
+                x = (i / 2) * width + (i % 2 == (i / 2) % 2 ? 0 : lean) - 30;
+                y = i % 2 == (i / 2) % 2 ? top : bottom;
             } else {
-                x = round % 4 == 2 ? far(random) : near(random);
-                y = round % 4 == 2 ? far(random) : near(random);
+                x = shape == 2 ? far(random) : near(random);
+                y = shape == 2 ? far(random) : near(random);
             }
             p.push_back(static_cast<int16_t>(x));
             p.push_back(static_cast<int16_t>(y));
