@@ -261,9 +261,9 @@ struct RowMask {
 inline void WriteMaskedRow(int y, RowMask& mask, uint8_t slot) {
     using namespace span_detail;
     if (mask.first > mask.last) return;
-    Adapter& a = g_planes;
     const int offset = y * kBytesPerRow;
 #if defined(__SSE2__)
+    Adapter& a = g_planes;
     // Bytes past the last marked one have a 0 mask and are written back as read.
     static_assert(RowMask::kSlack >= kBlockBytes);
     for (int b = mask.first; b <= mask.last; b += kBlockBytes) {
