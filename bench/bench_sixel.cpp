@@ -3,7 +3,9 @@
 // the terminal display used it before (the picture quantised to the 240 colours of the
 // 256-colour palette), at the picture sizes of a 160 x 48 terminal of 10 x 20-pixel cells
 // (1280 x 960) and of a 4K-sized one of 480 x 135 cells of 8 x 16 (2880 x 2160). The
-// "bytes" counter is the size of the three images.
+// "bytes" counter is the size of the three images. BM_SymbolCells is the same three
+// flags as block symbols in true colour for the same two terminals: the cells only, as
+// the terminal display computes them for a frame.
 #include <benchmark/benchmark.h>
 #include <chafa.h>
 
@@ -97,5 +99,19 @@ void BM_SixelChafa(benchmark::State& state) {
     chafa_term_info_unref(info);
 }
 BENCHMARK(BM_SixelChafa)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_SymbolCells(benchmark::State& state) {
+    const Layout layout = LayoutFor(kTerminals[state.range(0)]);
+    const Capabilities capabilities;
+    ChafaSymbolMap* symbols = chafa_symbol_map_new();
+    chafa_symbol_map_add_by_tags(symbols, capabilities.symbols);
+    for (auto _ : state) {
+        for (const std::vector<uint32_t>& picture : Pictures()) {
+            benchmark::DoNotOptimize(SymbolCells(layout, capabilities, symbols, picture.data()));
+        }
+    }
+    chafa_symbol_map_unref(symbols);
+}
+BENCHMARK(BM_SymbolCells)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -10,12 +10,14 @@
 // CHAFA_SYMBOL_HEIGHT_PIXELS), here the picture's pixels nearest to their centres. Being
 // flat colour, most of a flag's cells show one colour and need no choice of symbol: only
 // the cells that show more go through chafa, packed side by side into a canvas of their
-// own. A cell that shows one colour is a blank on it.
+// own, each pattern of pixels once. A cell that shows one colour is a blank on it.
 #include "device/sinks/terminal/canvas.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <unordered_map>
 #include <thread>
 
 #include "device/facts.h"
@@ -141,6 +143,27 @@ bool ShowsOneColour(const Sampling& sampling, int column, int row) {
     return true;
 }
 
+// A cell's 8 x 8 pixels as chafa sees them, row by row.
+using CellSamples = std::array<uint32_t, kSymbolPixels * kSymbolPixels>;
+
+CellSamples SamplesOf(const Sampling& sampling, int column, int row) {
+    CellSamples samples;
+    for (int y = 0; y < kSymbolPixels; ++y) {
+        for (int x = 0; x < kSymbolPixels; ++x) {
+            samples[y * kSymbolPixels + x] = sampling.at(column * kSymbolPixels + x, row * kSymbolPixels + y);
+        }
+    }
+    return samples;
+}
+
+struct CellSamplesHash {
+    size_t operator()(const CellSamples& samples) const {
+        uint64_t hash = 0xcbf29ce484222325;  // FNV-1a, a word at a time
+        for (uint32_t sample : samples) hash = (hash ^ sample) * 0x100000001b3;
+        return static_cast<size_t>(hash);
+    }
+};
+
 // The cells that go through chafa, side by side, kPackedColumns a row.
 class PackedCells {
 public:
@@ -242,15 +265,23 @@ SymbolPicture SymbolCells(const Layout& layout, const Capabilities& capabilities
         }
     }
 
-    const int mixed_count = static_cast<int>(mixed.size());
-    if (mixed_count > 0) {
-        PackedCells packed(mixed_count);
-        for (int i = 0; i < mixed_count; ++i) {
-            const int column = mixed[i] % columns, row = mixed[i] / columns;
-            packed.put(i, [&](int x, int y) { return sampling.at(column * kSymbolPixels + x, row * kSymbolPixels + y); });
+    if (!mixed.empty()) {
+        // A band's edge repeats one pattern of pixels along it: chafa sees each once.
+        std::unordered_map<CellSamples, int, CellSamplesHash> patterns;  // each pattern's place in the packed canvas
+        std::vector<int> pattern_of(mixed.size());
+        for (size_t i = 0; i < mixed.size(); ++i) {
+            const CellSamples samples = SamplesOf(sampling, mixed[i] % columns, mixed[i] / columns);
+            pattern_of[i] = patterns.try_emplace(samples, static_cast<int>(patterns.size())).first->second;
         }
-        const std::vector<Cell> mixed_cells = packed.read(mixed_count, symbols, colours);
-        for (int i = 0; i < mixed_count; ++i) picture.rows[mixed[i] / columns][mixed[i] % columns] = mixed_cells[i];
+        const int pattern_count = static_cast<int>(patterns.size());
+        PackedCells packed(pattern_count);
+        for (const auto& [samples, index] : patterns) {
+            packed.put(index, [&samples](int x, int y) { return samples[y * kSymbolPixels + x]; });
+        }
+        const std::vector<Cell> pattern_cells = packed.read(pattern_count, symbols, colours);
+        for (size_t i = 0; i < mixed.size(); ++i) {
+            picture.rows[mixed[i] / columns][mixed[i] % columns] = pattern_cells[pattern_of[i]];
+        }
     }
     for (uint32_t colour : colours.pictureColours()) {
         picture.colour_names.emplace_back(colour, colours.named(static_cast<int>(colour)));
