@@ -269,6 +269,9 @@ private:
     // Any row: the fill's intervals and every outline interval, marked in a row mask in
     // any order, overlapping as they may, and the row written once.
     void row(int32_t y) {
+        // Kept in order of crossing from row to row, the sides give their crossings
+        // nearly sorted, and both sorts find little to move.
+        InsertionSort(active_, [](const Side* a, const Side* b) { return a->crossingColumn() < b->crossingColumn(); });
         crossings_.clear();
         for (const Side* s : active_) {
             if (s->crosses(y)) crossings_.push_back(s->crossingColumn());
