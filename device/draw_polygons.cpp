@@ -90,7 +90,10 @@ public:
     // each side's line of `half` pixels either side joins the fill; without, sides that
     // no row crosses are left out.
     bool start(int count, const int16_t* points, bool outlined, int half) {
-        sides_.clear();
+        // The sides are kept from polygon to polygon and written over: making each anew
+        // would clear all its steps first.
+        if (sides_.size() < static_cast<size_t>(count)) sides_.resize(static_cast<size_t>(count));
+        size_t used = 0;
         outlined_ = outlined;
         half_ = half;
         const bool fills = count >= 3;
@@ -101,30 +104,26 @@ public:
             const bool crossed = fills && ya != yb;
             const int32_t top = std::min(ya, yb), bottom = std::max(ya, yb);
             const int32_t x_top = ya < yb ? xa : xb, dx = (ya < yb ? xb : xa) - x_top;
+            Side& side = sides_[used];
             if (outlined) {
-                Side& side = sides_.emplace_back();
-                if (!side.line.start(xa, ya, xb, yb, half)) {  // the fill's rows lie within the line's
-                    sides_.pop_back();
-                    continue;
-                }
+                if (!side.line.start(xa, ya, xb, yb, half)) continue;  // the fill's rows lie within the line's
                 side.first_row = side.line.firstRow();
                 side.last_row = side.line.lastRow();
             } else {
                 if (!crossed || bottom <= 0 || top > kLastRow) continue;
-                Side& side = sides_.emplace_back();
                 side.first_row = std::max(top, 0);
                 side.last_row = std::min(bottom - 1, kLastRow);
             }
-            Side& side = sides_.back();
+            ++used;
             side.fill_top = crossed ? top : kNoFillTop;
             side.fill_bottom = crossed ? bottom : kNoFillBottom;
             side.x_top = x_top;
             side.dx = dx;
             side.crossing = side.crossingsFrom(side.first_row);
         }
-        if (sides_.empty()) return false;
+        if (used == 0) return false;
         order_.clear();
-        for (Side& side : sides_) order_.push_back(&side);
+        for (size_t k = 0; k < used; ++k) order_.push_back(&sides_[k]);
         std::sort(order_.begin(), order_.end(), [](const Side* a, const Side* b) { return a->first_row < b->first_row; });
         return true;
     }
@@ -307,7 +306,7 @@ private:
         active_.resize(kept);
     }
 
-    std::vector<Side> sides_;
+    std::vector<Side> sides_;  // the first ones are the polygon's
     std::vector<Side*> order_;  // by first row
     std::vector<Side*> active_;
     std::vector<int64_t> crossings_;
