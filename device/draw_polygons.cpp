@@ -145,9 +145,9 @@ public:
             } else if (pairsHold(y, stop)) {
                 y = evenSides(y, stop);
             } else {
-                row(y);
-                for (Side* s : active_) step(*s);
+                row(y);  // which steps the sides and drops those that end
                 ++y;
+                continue;
             }
             dropEnded(y);
         }
@@ -266,16 +266,21 @@ private:
     }
 
     // Any row: the fill's intervals and every outline interval, marked in a row mask in
-    // any order, overlapping as they may, and the row written once.
+    // any order, overlapping as they may, and the row written once. The sides are
+    // stepped to the next row in the same pass, and those that end on this one leave.
     void row(int32_t y) {
         // Kept in order of crossing from row to row, the sides give their crossings
         // nearly sorted, and both sorts find little to move.
         InsertionSort(active_, [](const Side* a, const Side* b) { return a->crossingColumn() < b->crossingColumn(); });
         crossings_.clear();
-        for (const Side* s : active_) {
+        size_t kept = 0;
+        for (Side* s : active_) {
             if (s->crosses(y)) crossings_.push_back(s->crossingColumn());
             if (outlined_) mark(s->outlineColumns());
+            step(*s);
+            if (s->last_row > y) active_[kept++] = s;
         }
+        active_.resize(kept);
         InsertionSort(crossings_, [](int64_t a, int64_t b) { return a < b; });
         for (size_t k = 0; k + 1 < crossings_.size(); k += 2) mark(Interval{crossings_[k], crossings_[k + 1] - 1});
         WriteMaskedRow(y, mask_, slot_);
