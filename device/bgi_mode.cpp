@@ -147,8 +147,9 @@ void closegraph() {
 void getpalette(palettetype* palette) {
     if (palette == nullptr) return;
     palette->size = kSlotCount;
+    const Adapter& adapter = TheAdapter();
     for (int slot = 0; slot < kSlotCount; ++slot) {
-        palette->colors[slot] = static_cast<signed char>(TheAdapter().attribute[slot]);
+        palette->colors[slot] = static_cast<signed char>(adapter.attribute[slot]);
     }
 }
 

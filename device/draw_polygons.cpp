@@ -90,7 +90,10 @@ public:
     // each side's line of `half` pixels either side joins the fill; without, sides that
     // no row crosses are left out.
     bool start(int count, const int16_t* points, bool outlined, int half) {
-        sides_.clear();
+        // The sides are kept from polygon to polygon and written over: making each anew
+        // would clear all its steps first.
+        if (sides_.size() < static_cast<size_t>(count)) sides_.resize(static_cast<size_t>(count));
+        size_t used = 0;
         outlined_ = outlined;
         half_ = half;
         const bool fills = count >= 3;
@@ -101,30 +104,26 @@ public:
             const bool crossed = fills && ya != yb;
             const int32_t top = std::min(ya, yb), bottom = std::max(ya, yb);
             const int32_t x_top = ya < yb ? xa : xb, dx = (ya < yb ? xb : xa) - x_top;
+            Side& side = sides_[used];
             if (outlined) {
-                Side& side = sides_.emplace_back();
-                if (!side.line.start(xa, ya, xb, yb, half)) {  // the fill's rows lie within the line's
-                    sides_.pop_back();
-                    continue;
-                }
+                if (!side.line.start(xa, ya, xb, yb, half)) continue;  // the fill's rows lie within the line's
                 side.first_row = side.line.firstRow();
                 side.last_row = side.line.lastRow();
             } else {
                 if (!crossed || bottom <= 0 || top > kLastRow) continue;
-                Side& side = sides_.emplace_back();
                 side.first_row = std::max(top, 0);
                 side.last_row = std::min(bottom - 1, kLastRow);
             }
-            Side& side = sides_.back();
+            ++used;
             side.fill_top = crossed ? top : kNoFillTop;
             side.fill_bottom = crossed ? bottom : kNoFillBottom;
             side.x_top = x_top;
             side.dx = dx;
             side.crossing = side.crossingsFrom(side.first_row);
         }
-        if (sides_.empty()) return false;
+        if (used == 0) return false;
         order_.clear();
-        for (Side& side : sides_) order_.push_back(&side);
+        for (size_t k = 0; k < used; ++k) order_.push_back(&sides_[k]);
         std::sort(order_.begin(), order_.end(), [](const Side* a, const Side* b) { return a->first_row < b->first_row; });
         return true;
     }
@@ -146,9 +145,9 @@ public:
             } else if (pairsHold(y, stop)) {
                 y = evenSides(y, stop);
             } else {
-                row(y);
-                for (Side* s : active_) step(*s);
+                row(y);  // which steps the sides and drops those that end
                 ++y;
+                continue;
             }
             dropEnded(y);
         }
@@ -267,13 +266,21 @@ private:
     }
 
     // Any row: the fill's intervals and every outline interval, marked in a row mask in
-    // any order, overlapping as they may, and the row written once.
+    // any order, overlapping as they may, and the row written once. The sides are
+    // stepped to the next row in the same pass, and those that end on this one leave.
     void row(int32_t y) {
+        // Kept in order of crossing from row to row, the sides give their crossings
+        // nearly sorted, and both sorts find little to move.
+        InsertionSort(active_, [](const Side* a, const Side* b) { return a->crossingColumn() < b->crossingColumn(); });
         crossings_.clear();
-        for (const Side* s : active_) {
+        size_t kept = 0;
+        for (Side* s : active_) {
             if (s->crosses(y)) crossings_.push_back(s->crossingColumn());
             if (outlined_) mark(s->outlineColumns());
+            step(*s);
+            if (s->last_row > y) active_[kept++] = s;
         }
+        active_.resize(kept);
         InsertionSort(crossings_, [](int64_t a, int64_t b) { return a < b; });
         for (size_t k = 0; k + 1 < crossings_.size(); k += 2) mark(Interval{crossings_[k], crossings_[k + 1] - 1});
         WriteMaskedRow(y, mask_, slot_);
@@ -304,7 +311,7 @@ private:
         active_.resize(kept);
     }
 
-    std::vector<Side> sides_;
+    std::vector<Side> sides_;  // the first ones are the polygon's
     std::vector<Side*> order_;  // by first row
     std::vector<Side*> active_;
     std::vector<int64_t> crossings_;

@@ -243,10 +243,25 @@ struct RowMask {
     // Columns x0..x1, on the screen, x0 <= x1.
     void mark(int x0, int x1) {
         const int from = x0 >> 3, to = x1 >> 3;
-        const uint8_t head = static_cast<uint8_t>(0xFF >> (x0 & 7));
-        const uint8_t tail = static_cast<uint8_t>(0xFF << (7 - (x1 & 7)));
         first = std::min(first, from);
         last = std::max(last, to);
+#if defined(__SSE2__)
+        // Block masks ORed in, the longer intervals' blocks overlapping: no loop over
+        // bytes, which the compiler would make a call to memset.
+        using namespace span_detail;
+        if (to - from < kBlockBytes) {
+            orBlock(from, BlockMask(x0 & 7, x1 - kPixelsPerByte * from));
+            return;
+        }
+        const int tail_block = to - (kBlockBytes - 1);
+        orBlock(from, BlockMask(x0 & 7, kBlockPixels - 1));
+        for (int b = from + kBlockBytes; b < tail_block; b += kBlockBytes) {
+            StoreBlock(bytes + b, _mm_set1_epi8(static_cast<char>(0xFF)));
+        }
+        orBlock(tail_block, BlockMask(0, x1 - kPixelsPerByte * tail_block));
+#else
+        const uint8_t head = static_cast<uint8_t>(0xFF >> (x0 & 7));
+        const uint8_t tail = static_cast<uint8_t>(0xFF << (7 - (x1 & 7)));
         if (from == to) {
             bytes[from] |= head & tail;
             return;
@@ -254,7 +269,16 @@ struct RowMask {
         bytes[from] |= head;
         for (int b = from + 1; b < to; ++b) bytes[b] = 0xFF;
         bytes[to] |= tail;
+#endif
     }
+
+#if defined(__SSE2__)
+private:
+    void orBlock(int at, __m128i block) {
+        using namespace span_detail;
+        StoreBlock(bytes + at, _mm_or_si128(LoadBlock(bytes + at), block));
+    }
+#endif
 };
 
 // The marked pixels of row y in every plane, in `slot`, and the mask cleared.
@@ -268,6 +292,7 @@ inline void WriteMaskedRow(int y, RowMask& mask, uint8_t slot) {
     static_assert(RowMask::kSlack >= kBlockBytes);
     for (int b = mask.first; b <= mask.last; b += kBlockBytes) {
         const __m128i m = LoadBlock(mask.bytes + b);
+        StoreBlock(mask.bytes + b, _mm_setzero_si128());  // cleared as it is taken
         __m128i old[kPlaneCount];
         for (int plane = 0; plane < kPlaneCount; ++plane) old[plane] = LoadBlock(a.planes[plane] + offset + b);
         for (int plane = 0; plane < kPlaneCount; ++plane) {
@@ -276,8 +301,8 @@ inline void WriteMaskedRow(int y, RowMask& mask, uint8_t slot) {
     }
 #else
     for (int b = mask.first; b <= mask.last; ++b) WriteByte(offset + b, mask.bytes[b], slot);
-#endif
     std::memset(mask.bytes + mask.first, 0, static_cast<size_t>(mask.last - mask.first + 1));
+#endif
     mask.first = kBytesPerRow;
     mask.last = -1;
 }
