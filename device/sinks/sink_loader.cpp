@@ -131,60 +131,57 @@ std::string ModuleFileProblem(const std::string& path) {
     return problem;
 }
 
-const HoistmarSink* SinkFromModule(const std::string& path, std::vector<std::string>* problems) {
+// A sink and its module's reason for not opening, null where the module gives none.
+struct LoadedSink {
+    const HoistmarSink* sink = nullptr;
+    HoistmarSinkFailure failure = nullptr;
+};
+
+LoadedSink SinkFromModule(const std::string& path, std::vector<std::string>* problems) {
     if (std::string problem = ModuleFileProblem(path); !problem.empty()) {
         problems->push_back(path + ": " + problem);
-        return nullptr;
+        return {};
     }
     // The handle is never closed: the sink's code runs until the program ends, and the
     // terminal sink's restore handlers must stay mapped until then.
     void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (module == nullptr) {
         problems->push_back(dlerror());
-        return nullptr;
+        return {};
     }
     auto entry = reinterpret_cast<HoistmarSinkEntry>(dlsym(module, kSinkEntryName));
     if (entry == nullptr) {
         problems->push_back(dlerror());
         dlclose(module);
-        return nullptr;
+        return {};
     }
-    return entry();
+    return {entry(), reinterpret_cast<HoistmarSinkFailure>(dlsym(module, kSinkFailureName))};
 }
 
-const HoistmarSink* LoadModule(const char* file_name) {
+LoadedSink LoadModule(const char* file_name) {
     std::vector<std::string> problems;
     const std::string beside_executable = ExecutableFolder();
     if (!beside_executable.empty()) {
         for (const std::string& folder : {beside_executable, beside_executable + HOISTMAR_MODULE_DIR_FROM_BIN "/"}) {
-            if (const HoistmarSink* sink = SinkFromModule(folder + file_name, &problems)) return sink;
+            if (LoadedSink loaded = SinkFromModule(folder + file_name, &problems); loaded.sink != nullptr) return loaded;
         }
     }
-    if (const HoistmarSink* sink = SinkFromModule(std::string(HOISTMAR_MODULE_DIR) + "/" + file_name, &problems)) {
-        return sink;
+    if (LoadedSink loaded = SinkFromModule(std::string(HOISTMAR_MODULE_DIR) + "/" + file_name, &problems);
+        loaded.sink != nullptr) {
+        return loaded;
     }
     std::string reason = std::string("cannot load ") + file_name;
     for (const std::string& problem : problems) reason += " (" + problem + ")";
     AddReason(reason);
-    return nullptr;
+    return {};
 }
 
-// The sink's own reason for not opening, where its module gives one.
-std::string FailureOf(const HoistmarSink* sink) {
-    Dl_info info = {};
-    if (dladdr(reinterpret_cast<void*>(sink->open), &info) == 0 || info.dli_fname == nullptr) return {};
-    void* module = dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD);
-    if (module == nullptr) return {};
-    auto failure = reinterpret_cast<HoistmarSinkFailure>(dlsym(module, kSinkFailureName));
-    std::string reason = failure != nullptr && failure() != nullptr ? failure() : "";
-    dlclose(module);
-    return reason;
-}
-
-const HoistmarSink* Opened(const HoistmarSink* sink) {
+const HoistmarSink* Opened(LoadedSink loaded) {
+    const HoistmarSink* sink = loaded.sink;
     if (sink == nullptr) return nullptr;
     if (sink->open() == 0) return sink;
-    const std::string failure = FailureOf(sink);
+    const char* reason = loaded.failure != nullptr ? loaded.failure() : nullptr;
+    const std::string failure = reason != nullptr ? reason : "";
     AddReason("the " + std::string(sink->name) + " display: " + (failure.empty() ? "not available" : failure));
     return nullptr;
 }
@@ -210,9 +207,9 @@ const std::string& NoSinkReason() { return g_no_sink_reason; }
 
 const HoistmarSink* OpenSink() {
     g_no_sink_reason.clear();
-    if (g_chosen_sink != nullptr) return Opened(g_chosen_sink);
+    if (g_chosen_sink != nullptr) return Opened({g_chosen_sink, nullptr});
 #ifdef __EMSCRIPTEN__
-    return Opened(WebSink());
+    return Opened({WebSink(), nullptr});
 #endif
     switch (ChoiceFromEnvironment()) {
         case Choice::kWindow:
