@@ -45,7 +45,6 @@ namespace {
 constexpr int kEscapeTimeoutMs = 50;
 
 struct Terminal {
-    ChafaTermInfo* info = nullptr;
     ChafaSymbolMap* symbol_map = nullptr;
     Capabilities capabilities;
     std::vector<uint32_t> picture;  // the last picture presented
@@ -201,8 +200,9 @@ std::string RestoreSequence() {
 
 // What the environment says the terminal shows, or what HOISTMAR_TERMINAL forces.
 void DetectTerminal(const NamedMode* forced) {
-    g_terminal.info = DetectTerminalInfo();
-    g_terminal.capabilities = CapabilitiesOf(g_terminal.info);
+    ChafaTermInfo* info = DetectTerminalInfo();
+    g_terminal.capabilities = CapabilitiesOf(info);
+    chafa_term_info_unref(info);
     if (forced != nullptr) g_terminal.capabilities = WithForcedMode(g_terminal.capabilities, *forced);
 }
 
@@ -224,7 +224,6 @@ void PrepareDrawing() {
 void ReleaseChafa() {
     AwaitSymbolTables();
     if (g_terminal.symbol_map != nullptr) chafa_symbol_map_unref(g_terminal.symbol_map);
-    if (g_terminal.info != nullptr) chafa_term_info_unref(g_terminal.info);
     g_terminal = Terminal{};
 }
 

@@ -9,7 +9,7 @@
 // keys alone are not keys. Closing the window is Escape.
 //
 // On X11 the window is created hidden and asks for the full-screen state before it is
-// mapped, as the window manager specification (EWMH, _NET_WM_STATE) lets a client do:
+// mapped, as EWMH (_NET_WM_STATE) lets a client do:
 // SDL's own full-screen request, made once the window is mapped, then waits up to 100 ms
 // for the window manager to move and resize it (all 100 ms when there is none), and again
 // when the OpenGL renderer recreates the window. Without a window manager the window,

@@ -59,15 +59,6 @@ std::vector<uint32_t> ColoursOf(const uint32_t* pixels) {
     return colours;
 }
 
-int SquaredRgbDistance(uint32_t a, uint32_t b) {
-    int sum = 0;
-    for (int shift : {16, 8, 0}) {
-        const int difference = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
-        sum += difference * difference;
-    }
-    return sum;
-}
-
 // How the terminal's colour mode names the colours chafa gives, for a picture of `colours`.
 class CellColours {
 public:
@@ -78,10 +69,11 @@ public:
 
     int named(int colour) const {
         if (mode == ColourMode::kTrueColour || colour < 0 || colours.empty()) return colour;
-        const auto exact = std::find(colours.begin(), colours.end(), static_cast<uint32_t>(colour));
+        const uint32_t wanted = static_cast<uint32_t>(colour);
+        const auto exact = std::find(colours.begin(), colours.end(), wanted);
         if (exact != colours.end()) return indices[exact - colours.begin()];
-        const auto nearest = std::min_element(colours.begin(), colours.end(), [colour](uint32_t a, uint32_t b) {
-            return SquaredRgbDistance(a, colour) < SquaredRgbDistance(b, colour);
+        const auto nearest = std::min_element(colours.begin(), colours.end(), [wanted](uint32_t a, uint32_t b) {
+            return PerceivedDistance(a, wanted) < PerceivedDistance(b, wanted);
         });
         return indices[nearest - colours.begin()];
     }

@@ -188,5 +188,4 @@ Capabilities WithAnswers(Capabilities capabilities, const AnsweredMode& answered
     return capabilities;
 }
 
-
 bool TerminalScalesImages(PictureMode mode) { return mode == PictureMode::kKitty || mode == PictureMode::kIterm2; }
