@@ -82,6 +82,48 @@ constexpr int32_t kNoFillTop = 1, kNoFillBottom = 0;
 constexpr size_t kMostPairedSides = 16;
 constexpr int32_t kFewestPairedRows = 3;
 
+// One row's crossings as flips: a crossing at column c flips every pixel from c on, so a
+// pixel is inside, by the even-odd rule, where an odd number of crossings lie at or left
+// of it; for crossings sorted in pairs that is [x_left, x_right) of each pair, two equal
+// crossings cancelling as an empty pair does. A crossing left of the screen flips from
+// column 0, one right of it flips nothing on the screen (and may leave the row's end
+// inside). The flips are bits laid out as a RowMask's, and the parity is a prefix XOR
+// over its words.
+class CrossingParity {
+public:
+    void flip(int64_t column) {
+        if (column > kLastColumn) return;
+        const int x = static_cast<int>(std::max<int64_t>(column, 0));
+        const int word = x / RowMask::kWordPixels;
+        words_[word] ^= uint64_t{1} << (RowMask::kWordPixels - 1 - x % RowMask::kWordPixels);
+        first_ = std::min(first_, word);
+        last_ = std::max(last_, word);
+    }
+
+    // Marks the pixels of odd parity in `mask`, and clears the flips.
+    void markOdd(RowMask& mask) {
+        if (first_ > last_) return;
+        mask.first = std::min(mask.first, first_);
+        uint64_t carry = 0;  // all ones while the pixels left of the word are inside
+        int w = first_;
+        for (; w <= last_ || (carry != 0 && w < RowMask::kWords); ++w) {
+            uint64_t x = words_[w];
+            words_[w] = 0;
+            for (int shift = 1; shift < RowMask::kWordPixels; shift *= 2) x ^= x >> shift;
+            x ^= carry;
+            carry = -(x & 1);
+            mask.words[w] |= x;
+        }
+        mask.last = std::max(mask.last, w - 1);
+        first_ = RowMask::kWords;
+        last_ = -1;
+    }
+
+private:
+    uint64_t words_[RowMask::kWords] = {};
+    int first_ = RowMask::kWords, last_ = -1;  // the words flipped, first > last when none
+};
+
 // Scans a polygon's rows by the even-odd rule, top to bottom, its outline (when there is
 // one) with them, and writes each row's union of intervals in one slot.
 class PolygonScan {
@@ -266,40 +308,27 @@ private:
     }
 
     // Any row: the fill's intervals and every outline interval, marked in a row mask in
-    // any order, overlapping as they may, and the row written once. The sides are
-    // stepped to the next row in the same pass, and those that end on this one leave.
+    // any order, overlapping as they may, and the row written once. The fill needs no
+    // sort: each crossing flips the parity of the pixels from its column on
+    // (CrossingParity), which marks the even-odd intervals whatever order the sides come
+    // in. The sides are stepped to the next row in the same pass, and those that end on
+    // this one leave.
     void row(int32_t y) {
-        // Kept in order of crossing from row to row, the sides give their crossings
-        // nearly sorted, and both sorts find little to move.
-        InsertionSort(active_, [](const Side* a, const Side* b) { return a->crossingColumn() < b->crossingColumn(); });
-        crossings_.clear();
         size_t kept = 0;
         for (Side* s : active_) {
-            if (s->crosses(y)) crossings_.push_back(s->crossingColumn());
+            if (s->crosses(y)) parity_.flip(s->crossingColumn());
             if (outlined_) mark(s->outlineColumns());
             step(*s);
             if (s->last_row > y) active_[kept++] = s;
         }
         active_.resize(kept);
-        InsertionSort(crossings_, [](int64_t a, int64_t b) { return a < b; });
-        for (size_t k = 0; k + 1 < crossings_.size(); k += 2) mark(Interval{crossings_[k], crossings_[k + 1] - 1});
+        parity_.markOdd(mask_);
         WriteMaskedRow(y, mask_, slot_);
     }
 
     void mark(Interval i) {
         const int64_t x0 = std::max<int64_t>(i.x0, 0), x1 = std::min<int64_t>(i.x1, kLastColumn);
         if (x0 <= x1) mask_.mark(static_cast<int>(x0), static_cast<int>(x1));
-    }
-
-    // Row by row the values move little, so the lists are nearly in order already.
-    template <typename T, typename Less>
-    static void InsertionSort(std::vector<T>& v, Less less) {
-        for (size_t i = 1; i < v.size(); ++i) {
-            const T e = v[i];
-            size_t j = i;
-            for (; j > 0 && less(e, v[j - 1]); --j) v[j] = v[j - 1];
-            v[j] = e;
-        }
     }
 
     // Sides whose last row lies above y leave the list.
@@ -314,7 +343,7 @@ private:
     std::vector<Side> sides_;  // the first ones are the polygon's
     std::vector<Side*> order_;  // by first row
     std::vector<Side*> active_;
-    std::vector<int64_t> crossings_;
+    CrossingParity parity_;
     RowMask mask_;
     bool outlined_ = false;
     int half_ = 0;
@@ -354,3 +383,4 @@ void fillpoly(int numpoints, const int16_t* polypoints) {
 void FillPolygonInterior(int numpoints, const int16_t* polypoints) {
     FillPolygon(numpoints, polypoints, g_draw_state.fill_colour);
 }
+

@@ -18,6 +18,7 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -116,6 +117,13 @@ inline __m128i Blend(__m128i old, __m128i bits, __m128i mask) {
     return _mm_or_si128(_mm_andnot_si128(mask, old), _mm_and_si128(mask, bits));
 }
 
+// The block `old` of plane `plane` with the pixels of `mask` in the slot's colour: set
+// or cleared, as the slot's bit for the plane says. One operation, where a blend with
+// the slot's bytes takes three; the branch goes the same way for every span of a shape.
+inline __m128i WithSlotBits(__m128i old, uint8_t slot, int plane, __m128i mask) {
+    return (slot >> plane) & 1 ? _mm_or_si128(old, mask) : _mm_andnot_si128(mask, old);
+}
+
 // Columns x0..x1 of the row at `offset`, up to 16 bytes: a block per plane.
 inline void WriteOneBlockSpan(int offset, int x0, int x1, uint8_t slot) {
     const int first = x0 >> 3;
@@ -124,8 +132,7 @@ inline void WriteOneBlockSpan(int offset, int x0, int x1, uint8_t slot) {
     __m128i old[kPlaneCount];
     for (int plane = 0; plane < kPlaneCount; ++plane) old[plane] = LoadBlock(a.planes[plane] + offset + first);
     for (int plane = 0; plane < kPlaneCount; ++plane) {
-        const __m128i bits = SlotPlaneBlock(slot, plane);
-        StoreBlock(a.planes[plane] + offset + first, Blend(old[plane], bits, mask));
+        StoreBlock(a.planes[plane] + offset + first, WithSlotBits(old[plane], slot, plane, mask));
     }
 }
 
@@ -150,13 +157,13 @@ inline void WriteOneBlockSpan(int offset, int x0, int x1, uint8_t slot) {
     for (int plane = 0; plane < kPlaneCount; ++plane) {
         uint8_t* row = a.planes[plane] + offset;
         const __m128i bits = SlotPlaneBlock(slot, plane);
-        StoreBlock(row + first, Blend(head_old[plane], bits, head_mask));
+        StoreBlock(row + first, WithSlotBits(head_old[plane], slot, plane, head_mask));
         if (has_middle) {
             StoreBlock(row + std::min(first + kBlockBytes, middle_end), bits);
             StoreBlock(row + std::min(first + 2 * kBlockBytes, middle_end), bits);
             StoreBlock(row + std::min(first + 3 * kBlockBytes, middle_end), bits);
         }
-        StoreBlock(row + tail, Blend(tail_old[plane], bits, tail_mask));
+        StoreBlock(row + tail, WithSlotBits(tail_old[plane], slot, plane, tail_mask));
     }
 }
 #else
@@ -231,79 +238,77 @@ inline void WriteSpan(int y, int x0, int x1, uint8_t slot) {
 #endif
 }
 
-// A row's pixels as a mask, laid out as a row of the planes (bit 7 - x % 8 of byte x / 8
-// for column x), with room for a block past the row's end, where it stays 0: a shape that
-// writes a row of many pieces marks them here, in any order and overlapping, and writes
-// the row once with WriteMaskedRow.
+// A row's pixels as a mask, in 64-bit words of 64 columns each, the leftmost column in
+// the most significant bit, with a spare word past the row's end that stays 0: a shape
+// that writes a row of many pieces marks them here, in any order and overlapping, and
+// writes the row once with WriteMaskedRow. Marks are whole aligned words, so a mark
+// that follows another in the same word reads what that one stored, which a load of
+// bytes overlapping a wider store at another offset could not.
 struct RowMask {
-    static constexpr int kSlack = 16;
-    uint8_t bytes[kBytesPerRow + kSlack] = {};
-    int first = kBytesPerRow, last = -1;  // the bytes marked, first > last when none
+    static constexpr int kWordPixels = 64;
+    static constexpr int kWordBytes = kWordPixels / kPixelsPerByte;
+    static constexpr int kWords = kBytesPerRow / kWordBytes;
+    static_assert(kBytesPerRow % kWordBytes == 0);
+    static constexpr uint64_t kAll = ~uint64_t{0};
+
+    uint64_t words[kWords + 1] = {};
+    int first = kWords, last = -1;  // the words marked, first > last when none
 
     // Columns x0..x1, on the screen, x0 <= x1.
     void mark(int x0, int x1) {
-        const int from = x0 >> 3, to = x1 >> 3;
+        const int from = x0 / kWordPixels, to = x1 / kWordPixels;
         first = std::min(first, from);
         last = std::max(last, to);
-#if defined(__SSE2__)
-        // Block masks ORed in, the longer intervals' blocks overlapping: no loop over
-        // bytes, which the compiler would make a call to memset.
-        using namespace span_detail;
-        if (to - from < kBlockBytes) {
-            orBlock(from, BlockMask(x0 & 7, x1 - kPixelsPerByte * from));
-            return;
-        }
-        const int tail_block = to - (kBlockBytes - 1);
-        orBlock(from, BlockMask(x0 & 7, kBlockPixels - 1));
-        for (int b = from + kBlockBytes; b < tail_block; b += kBlockBytes) {
-            StoreBlock(bytes + b, _mm_set1_epi8(static_cast<char>(0xFF)));
-        }
-        orBlock(tail_block, BlockMask(0, x1 - kPixelsPerByte * tail_block));
-#else
-        const uint8_t head = static_cast<uint8_t>(0xFF >> (x0 & 7));
-        const uint8_t tail = static_cast<uint8_t>(0xFF << (7 - (x1 & 7)));
+        const uint64_t head = kAll >> (x0 % kWordPixels);
+        const uint64_t tail = kAll << (kWordPixels - 1 - x1 % kWordPixels);
         if (from == to) {
-            bytes[from] |= head & tail;
+            words[from] |= head & tail;
             return;
         }
-        bytes[from] |= head;
-        for (int b = from + 1; b < to; ++b) bytes[b] = 0xFF;
-        bytes[to] |= tail;
-#endif
+        words[from] |= head;
+        for (int w = from + 1; w < to; ++w) words[w] = kAll;
+        words[to] |= tail;
     }
 
-#if defined(__SSE2__)
-private:
-    void orBlock(int at, __m128i block) {
-        using namespace span_detail;
-        StoreBlock(bytes + at, _mm_or_si128(LoadBlock(bytes + at), block));
+    // A word's 8 bytes as they lie in a row of the planes, the first byte first.
+    static uint64_t InRowOrder(uint64_t word) {
+        if constexpr (std::endian::native == std::endian::little) return __builtin_bswap64(word);
+        return word;
     }
-#endif
 };
 
 // The marked pixels of row y in every plane, in `slot`, and the mask cleared.
 inline void WriteMaskedRow(int y, RowMask& mask, uint8_t slot) {
     using namespace span_detail;
-    if (mask.first > mask.last) return;
     const int offset = y * kBytesPerRow;
 #if defined(__SSE2__)
     Adapter& a = g_planes;
-    // Bytes past the last marked one have a 0 mask and are written back as read.
-    static_assert(RowMask::kSlack >= kBlockBytes);
-    for (int b = mask.first; b <= mask.last; b += kBlockBytes) {
-        const __m128i m = LoadBlock(mask.bytes + b);
-        StoreBlock(mask.bytes + b, _mm_setzero_si128());  // cleared as it is taken
+    // Two words a block; a block may take the spare word, which is 0 and writes its bytes
+    // back as read.
+    static_assert(2 * RowMask::kWordBytes == kBlockBytes);
+    for (int w = mask.first; w <= mask.last; w += 2) {
+        const __m128i m = _mm_set_epi64x(static_cast<int64_t>(RowMask::InRowOrder(mask.words[w + 1])),
+                                         static_cast<int64_t>(RowMask::InRowOrder(mask.words[w])));
+        mask.words[w] = 0;  // cleared as it is taken
+        mask.words[w + 1] = 0;
+        const int at = offset + w * RowMask::kWordBytes;
         __m128i old[kPlaneCount];
-        for (int plane = 0; plane < kPlaneCount; ++plane) old[plane] = LoadBlock(a.planes[plane] + offset + b);
+        for (int plane = 0; plane < kPlaneCount; ++plane) old[plane] = LoadBlock(a.planes[plane] + at);
         for (int plane = 0; plane < kPlaneCount; ++plane) {
-            StoreBlock(a.planes[plane] + offset + b, Blend(old[plane], SlotPlaneBlock(slot, plane), m));
+            StoreBlock(a.planes[plane] + at, WithSlotBits(old[plane], slot, plane, m));
         }
     }
 #else
-    for (int b = mask.first; b <= mask.last; ++b) WriteByte(offset + b, mask.bytes[b], slot);
-    std::memset(mask.bytes + mask.first, 0, static_cast<size_t>(mask.last - mask.first + 1));
+    for (int w = mask.first; w <= mask.last; ++w) {
+        const uint64_t word = mask.words[w];
+        mask.words[w] = 0;
+        for (int k = 0; k < RowMask::kWordBytes; ++k) {
+            const auto bits = static_cast<uint8_t>(word >> (RowMask::kWordPixels - kPixelsPerByte * (k + 1)));
+            if (bits != 0) WriteByte(offset + w * RowMask::kWordBytes + k, bits, slot);
+        }
+    }
 #endif
-    mask.first = kBytesPerRow;
+    mask.first = RowMask::kWords;
     mask.last = -1;
 }
 

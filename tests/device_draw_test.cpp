@@ -288,6 +288,16 @@ TEST_F(DrawTest, FillpolyOutlinesInTheDrawingColourAndFillsInTheFillColour) {
     ExpectProbes({{201, 125, 5, "thick outline, right"}, {150, 99, 5, "thick outline, top"}});
 }
 
+// The chain's lines drawn one at a time with line(), each from a point to the next, and
+// with `closed` from the last back to the first.
+void DrawLinesOneByOne(const std::vector<int16_t>& p, bool closed) {
+    const size_t n = p.size() / 2;
+    for (size_t i = 0; i + (closed ? 0 : 1) < n; ++i) {
+        const size_t j = (i + 1) % n;
+        line(p[2 * i], p[2 * i + 1], p[2 * j], p[2 * j + 1]);
+    }
+}
+
 TEST_F(DrawTest, FillpolyInOneColourLeavesItsFillThenItsOutline) {
     // fillpoly with outline and fill in one slot writes each row once; it must leave the
     // pixels of the fill followed by the closed outline, drawn apart, on any background.
@@ -317,9 +327,6 @@ TEST_F(DrawTest, FillpolyInOneColourLeavesItsFillThenItsOutline) {
             p.push_back(static_cast<int16_t>(y));
         }
         const int colour = slot(random), thickness = round % 3 == 0 ? THICK_WIDTH : NORM_WIDTH;
-        std::vector<int16_t> chain = p;  // closed: back to the first point
-        chain.push_back(p[0]);
-        chain.push_back(p[1]);
         auto background = [&] {
             for (int plane = 0; plane < kPlaneCount; ++plane) {
                 for (uint32_t i = 0; i < kVisiblePlaneBytes; ++i) {
@@ -330,7 +337,7 @@ TEST_F(DrawTest, FillpolyInOneColourLeavesItsFillThenItsOutline) {
         background();
         UseColours(colour, colour, thickness);
         FillPolygonInterior(n, p.data());
-        drawpoly(n + 1, chain.data());
+        DrawLinesOneByOne(p, true);
         const Screen apart = ReadScreen();
         background();
         fillpoly(n, p.data());
