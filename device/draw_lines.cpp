@@ -58,15 +58,19 @@ bool LineRows::start(int64_t xa, int64_t ya, int64_t xb, int64_t yb, int half) {
     first_row_ = static_cast<int32_t>(std::max<int64_t>(top, 0));
     last_row_ = static_cast<int32_t>(std::min<int64_t>(bottom, kLastRow));
 
+    // The steps are made in locals and stored once: a copy of one just stored would be
+    // read back wider than it was written, which the processor cannot forward.
     LineCursor& c = cursor_;
     if (!x_major) {  // from the top end
         const int64_t t = first_row_ - ya;
+        const FloorSteps low = xb >= xa ? OffsetsFromStep(dy, dx, t) : NegatedOffsetsFromStep(dy, dx, t);
+        FloorSteps end = low;
+        end.shift(2 * half + 1);
         c.base_ = xa - half;
         c.min_ = std::numeric_limits<int64_t>::min() / 2;
         c.max_ = std::numeric_limits<int64_t>::max() / 2;
-        c.low_ = xb >= xa ? OffsetsFromStep(dy, dx, t) : NegatedOffsetsFromStep(dy, dx, t);
-        c.end_ = c.low_;
-        c.end_.shift(2 * half + 1);
+        c.low_ = low;
+        c.end_ = end;
         c.shape_ = half == 0 ? LineCursor::Shape::kThinSteep : LineCursor::Shape::kOther;
         return true;
     }
@@ -82,9 +86,11 @@ bool LineRows::start(int64_t xa, int64_t ya, int64_t xb, int64_t yb, int half) {
     // The first row's offset j less `half`, over n = sign j; T(j + half + 1) is
     // 2 half + 1 offsets on.
     const int64_t sign = yb >= ya ? 1 : -1;
-    c.low_ = FirstStepsFromOffset(dx, dy, sign, (first_row_ - ya) - sign * half);
-    c.end_ = c.low_;
-    for (int k = 0; k < 2 * half + 1; ++k) sign > 0 ? c.end_.up() : c.end_.down();
+    const FloorSteps low = FirstStepsFromOffset(dx, dy, sign, (first_row_ - ya) - sign * half);
+    FloorSteps end = low;
+    for (int k = 0; k < 2 * half + 1; ++k) sign > 0 ? end.up() : end.down();
+    c.low_ = low;
+    c.end_ = end;
     c.shape_ = half != 0 ? LineCursor::Shape::kOther : sign > 0 ? LineCursor::Shape::kThinRising : LineCursor::Shape::kThinFalling;
     return true;
 }

@@ -53,10 +53,14 @@ void WriteClipped(int32_t y, Interval i, uint8_t slot) {
 // crossing, the first column at or right of the exact crossing,
 // x_top + ceil((y - top) dx / height), on the rows top <= y < bottom, and its outline's
 // interval on the outline's rows (which include those), both stepped from first_row on.
+// The crossing is stepped only where it is read: a row of an outlined polygon needs the
+// outline alone (PolygonScan::row), so there the crossing is left behind and moved on to
+// the row where it is next read, with one division.
 struct Side {
     int32_t first_row, last_row;   // on the screen
     int32_t fill_top, fill_bottom;  // fill_top > fill_bottom for a side that no row crosses
     int32_t x_top, dx;
+    int32_t crossing_row;  // the row `crossing` holds
     FloorSteps crossing;
     LineRows line;  // the outline, stepped from first_row on
 
@@ -70,6 +74,11 @@ struct Side {
 
     bool crosses(int32_t y) const { return y >= fill_top && y < fill_bottom; }
     int64_t crossingColumn() const { return crossing.value(); }
+    // The crossing moved on to row y (at or below the row it holds).
+    void crossingTo(int32_t y) {
+        if (y > crossing_row) crossing.advance(y - crossing_row);
+        crossing_row = y;
+    }
     LineCursor& outline() { return line.cursor(); }
     const LineCursor& outline() const { return line.cursor(); }
     Interval outlineColumns() const { return Interval{outline().x0(), outline().x1()}; }
@@ -162,6 +171,7 @@ public:
             side.x_top = x_top;
             side.dx = dx;
             side.crossing = side.crossingsFrom(side.first_row);
+            side.crossing_row = side.first_row;
         }
         if (used == 0) return false;
         order_.clear();
@@ -196,11 +206,6 @@ public:
     }
 
 private:
-    void step(Side& s) const {
-        s.crossing.up();
-        if (outlined_) s.outline().next();
-    }
-
     // Rows y..stop, crossed by the two active sides and touched by no other: one span a
     // row. Returns the row after stop, the sides stepped to it. The rows inside are
     // stepped in local copies, which the plane writes cannot be thought to change.
@@ -213,11 +218,10 @@ private:
     // least as far out as the fill. Of a one-pixel line's rows only its first may need its
     // ends clamped (the last is no fill row), and that is the run's first row or none.
     template <bool kOutlined>
-    int32_t twoSides(int32_t y, int32_t stop) {
+    [[gnu::noinline]] int32_t twoSides(int32_t y, int32_t stop) {
         Side& a = *active_[0];
         Side& b = *active_[1];
         if constexpr (kOutlined) {
-            const int32_t from = y;
             // Three-pixel lines clamp on every row, one-pixel lines on their first.
             for (; y <= stop && (half_ != 0 || y == a.fill_top || y == b.fill_top); ++y) {
                 WriteClipped(y, Interval{std::min(a.outline().x0(), b.outline().x0()), std::max(a.outline().x1(), b.outline().x1())}, slot_);
@@ -234,9 +238,9 @@ private:
                 a.outline().resume(ta);
                 b.outline().resume(tb);
             }
-            a.crossing.advance(stop + 1 - from);
-            b.crossing.advance(stop + 1 - from);
         } else {
+            a.crossingTo(y);
+            b.crossingTo(y);
             FloorSteps ca = a.crossing, cb = b.crossing;
             for (; y <= stop; ++y) {
                 WriteClipped(y, Interval{std::min(ca.value(), cb.value()), std::max(ca.value(), cb.value()) - 1}, slot_);
@@ -245,6 +249,7 @@ private:
             }
             a.crossing = ca;
             b.crossing = cb;
+            a.crossing_row = b.crossing_row = stop + 1;
         }
         return stop + 1;
     }
@@ -264,6 +269,7 @@ private:
             stop = std::min(stop, s->fill_bottom - 1);
         }
         if (stop - y < kFewestPairedRows) return false;
+        for (Side* s : active_) s->crossingTo(y);
         std::sort(active_.begin(), active_.end(), [](const Side* a, const Side* b) { return a->crossingColumn() < b->crossingColumn(); });
         int64_t at_stop[kMostPairedSides];
         for (size_t k = 0; k < count; ++k) {
@@ -292,7 +298,6 @@ private:
         const size_t count = active_.size();
         ThinSteps steps[kMostPairedSides];
         for (size_t k = 0; k < count; ++k) steps[k] = active_[k]->outline().thinSteps();
-        const int32_t from = y;
         for (; y <= stop; ++y) {
             for (size_t k = 0; k < count; k += 2) {
                 const ThinSteps &a = steps[k], &b = steps[k + 1];
@@ -300,10 +305,7 @@ private:
             }
             for (size_t k = 0; k < count; ++k) steps[k].next();
         }
-        for (size_t k = 0; k < count; ++k) {
-            active_[k]->outline().resume(steps[k]);
-            active_[k]->crossing.advance(stop + 1 - from);
-        }
+        for (size_t k = 0; k < count; ++k) active_[k]->outline().resume(steps[k]);
         return stop + 1;
     }
 
@@ -311,14 +313,25 @@ private:
     // any order, overlapping as they may, and the row written once. The fill needs no
     // sort: each crossing flips the parity of the pixels from its column on
     // (CrossingParity), which marks the even-odd intervals whatever order the sides come
-    // in. The sides are stepped to the next row in the same pass, and those that end on
-    // this one leave.
+    // in. With the outline, a side's flip may stand anywhere in its outline's interval,
+    // which holds its crossing or the column before (twoSides says why): moving a flip
+    // within the interval changes only pixels the outline covers. So the flip takes the
+    // interval's left end, and the crossing need not be stepped. The sides are stepped
+    // to the next row in the same pass, and those that end on this one leave.
     void row(int32_t y) {
         size_t kept = 0;
         for (Side* s : active_) {
-            if (s->crosses(y)) parity_.flip(s->crossingColumn());
-            if (outlined_) mark(s->outlineColumns());
-            step(*s);
+            if (outlined_) {
+                const Interval outline = s->outlineColumns();
+                const bool crosses = s->crosses(y);
+                s->outline().next();
+                if (crosses) parity_.flip(outline.x0);
+                mark(outline);
+            } else {
+                if (s->crosses(y)) parity_.flip(s->crossingColumn());
+                s->crossing.up();
+                s->crossing_row = y + 1;
+            }
             if (s->last_row > y) active_[kept++] = s;
         }
         active_.resize(kept);
