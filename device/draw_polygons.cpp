@@ -102,8 +102,8 @@ class CrossingParity {
 public:
     void flip(int64_t column) {
         if (column > kLastColumn) return;
-        const int x = static_cast<int>(std::max<int64_t>(column, 0));
-        const int word = x / RowMask::kWordPixels;
+        const auto x = static_cast<unsigned>(std::max<int64_t>(column, 0));
+        const int word = static_cast<int>(x / RowMask::kWordPixels);
         words_[word] ^= uint64_t{1} << (RowMask::kWordPixels - 1 - x % RowMask::kWordPixels);
         first_ = std::min(first_, word);
         last_ = std::max(last_, word);

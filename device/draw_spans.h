@@ -254,13 +254,15 @@ struct RowMask {
     uint64_t words[kWords + 1] = {};
     int first = kWords, last = -1;  // the words marked, first > last when none
 
-    // Columns x0..x1, on the screen, x0 <= x1.
+    // Columns x0..x1, on the screen, x0 <= x1. (Unsigned, as they are never negative:
+    // a signed division by 64 would round towards zero at the cost of a correction.)
     void mark(int x0, int x1) {
-        const int from = x0 / kWordPixels, to = x1 / kWordPixels;
+        const unsigned left = static_cast<unsigned>(x0), right = static_cast<unsigned>(x1);
+        const int from = static_cast<int>(left / kWordPixels), to = static_cast<int>(right / kWordPixels);
         first = std::min(first, from);
         last = std::max(last, to);
-        const uint64_t head = kAll >> (x0 % kWordPixels);
-        const uint64_t tail = kAll << (kWordPixels - 1 - x1 % kWordPixels);
+        const uint64_t head = kAll >> (left % kWordPixels);
+        const uint64_t tail = kAll << (kWordPixels - 1 - right % kWordPixels);
         if (from == to) {
             words[from] |= head & tail;
             return;
