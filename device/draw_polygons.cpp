@@ -18,8 +18,10 @@
 //    sides: sides sorted by their first row once, each side stepping its fill crossing
 //    and, when the outline is in the fill colour (how the program always calls
 //    fillpoly), its outline's interval exactly from row to row (no division per row);
-//  - a row's fill intervals and outline intervals are marked in a row mask and the row
-//    is written once: the pixels a fill followed by its outline would leave;
+//  - a row's fill and outline intervals are marked in a row mask and the row is written
+//    once: the pixels a fill followed by its outline would leave. The fill's intervals
+//    need no sort: each crossing flips the parity of the pixels from its column on, and
+//    the odd ones are inside (CrossingParity);
 //  - runs of rows crossed by just two sides, and touched by no other side's outline, are
 //    stepped in a tight loop, one span a row: the hull of the two outline intervals, as
 //    each touches the fill between them (a side's outline on a row holds the column of
