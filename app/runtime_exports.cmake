@@ -4,8 +4,8 @@
 #
 # The symbols are the modules' undefined ones that the C++ runtime defines: mangled names
 # (_Z...) and the ABI's entry points (__cxa_..., __gxx_...), unversioned, since the
-# modules are linked without libstdc++ (the C library's __cxa_atexit@GLIBC_... is not one). The version script tags them
-# HOISTMAR_RUNTIME: a module's unversioned reference binds to a tagged definition, while a
+# modules are linked without libstdc++ (the C library's __cxa_atexit@GLIBC_... is not
+# one). The version script tags them HOISTMAR_RUNTIME: a module's unversioned reference binds to a tagged definition, while a
 # library linked against libstdc++.so.6 (Mesa's LLVM, say) asks for GLIBCXX_... or CXXABI_...
 # and so keeps to that library's own copy, never half of each.
 #
@@ -43,13 +43,13 @@ foreach(name IN LISTS runtime_symbols)
 endforeach()
 string(APPEND dynamic_list "};\n")
 string(APPEND version_script "};\n")
-# Unchanged files keep their times, so that the program is linked again only when the
-# modules need something new.
 # Without modules (no SDL2, no libchafa) nothing is exported, and the scripts, which may
 # not be empty, are left out.
 if(NOT runtime_symbols)
   set(options "")
 endif()
+# Unchanged files keep their times, so that the program is linked again only when the
+# modules need something new.
 file(CONFIGURE OUTPUT ${dynamic_list_file} CONTENT "${dynamic_list}" @ONLY)
 file(CONFIGURE OUTPUT ${version_script_file} CONTENT "${version_script}" @ONLY)
 file(CONFIGURE OUTPUT ${OUTPUT_DIR}/runtime_exports.options CONTENT "${options}" @ONLY)

@@ -28,7 +28,6 @@
 #include <string>
 
 #include "device/adapter.h"
-
 #include "device/bgi.h"
 #include "device/bgi_internal.h"
 #include "device/draw_internal.h"
@@ -72,17 +71,6 @@ struct TextState {
 };
 TextState g_text;
 
-// What outtextxy last wrote; `shown.text` points into `text`.
-struct TextRecord {
-    bool present = false;
-    bool picture_shown = false;  // presented since: the next drawing starts a new picture
-    std::string text;
-    int left = 0, top = 0, right = 0, bottom = 0;
-    uint8_t slot = 0;
-    HoistmarText shown{};
-};
-TextRecord g_record;
-
 // The pixels a text's strokes reach.
 struct Box {
     int left = kScreenColumns, top = kScreenRows, right = -1, bottom = -1;
@@ -99,14 +87,21 @@ struct Box {
     bool empty() const { return left > right || top > bottom; }
 };
 
+// What outtextxy last wrote; `shown.text` points into `text`.
+struct TextRecord {
+    bool present = false;
+    bool picture_shown = false;  // presented since: the next drawing starts a new picture
+    std::string text;
+    Box box;  // on the screen
+    uint8_t slot = 0;
+    HoistmarText shown{};
+};
+TextRecord g_record;
+
 void RecordText(const char* text, const Box& strokes, uint8_t slot) {
-    const Box box = strokes.onScreen();
-    g_record.present = !box.empty();
+    g_record.box = strokes.onScreen();
+    g_record.present = !g_record.box.empty();
     g_record.text = text;
-    g_record.left = box.left;
-    g_record.top = box.top;
-    g_record.right = box.right;
-    g_record.bottom = box.bottom;
     g_record.slot = slot;
 }
 
@@ -175,8 +170,8 @@ void ResetTextState() { g_text = TextState{}; }
 
 const HoistmarText* LastText() {
     if (!g_record.present) return nullptr;
-    g_record.shown = {g_record.text.c_str(), g_record.left,   g_record.top,
-                      g_record.right,        g_record.bottom, SlotColour(g_record.slot)};
+    const Box& box = g_record.box;
+    g_record.shown = {g_record.text.c_str(), box.left, box.top, box.right, box.bottom, SlotColour(g_record.slot)};
     return &g_record.shown;
 }
 

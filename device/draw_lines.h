@@ -64,7 +64,6 @@ public:
     // rows rising or falling from left to right; or neither (three pixels, horizontal).
     enum class Shape : uint8_t { kThinSteep, kThinRising, kThinFalling, kOther };
 
-    Shape shape() const { return shape_; }
     // Back from the short form, at the row it has reached: the step before a far end is
     // its near end (x-major), and y-major x + 1 is the end.
     void resume(const ThinSteps& t) {
@@ -94,10 +93,6 @@ public:
 
     int64_t x0() const { return base_ + std::clamp(low_.value(), min_, max_); }
     int64_t x1() const { return base_ + std::clamp(end_.value(), min_, max_) - 1; }
-    // The same without the clamp to the line's ends, which a one-pixel line needs only on
-    // its end rows: x-major, only the end rows' steps reach beyond the line.
-    int64_t innerX0() const { return base_ + low_.value(); }
-    int64_t innerX1() const { return base_ + end_.value() - 1; }
     void next() {
         low_.up();
         end_.up();

@@ -113,10 +113,6 @@ inline __m128i SlotPlaneBlock(uint8_t slot, int plane) {
 
 inline __m128i LoadBlock(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
 inline void StoreBlock(uint8_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
-inline __m128i Blend(__m128i old, __m128i bits, __m128i mask) {
-    return _mm_or_si128(_mm_andnot_si128(mask, old), _mm_and_si128(mask, bits));
-}
-
 // The block `old` of plane `plane` with the pixels of `mask` in the slot's colour: set
 // or cleared, as the slot's bit for the plane says. One operation, where a blend with
 // the slot's bytes takes three; the branch goes the same way for every span of a shape.

@@ -1,7 +1,7 @@
 // The one PNG encoder (libpng): an indexed picture as an indexed PNG (IHDR colour type 3,
 // bit depth 4 for at most 16 colours and 8 for more, no interlace; PLTE holding the
-// picture's colours), optionally
-// enlarged by an integer factor with nearest-neighbour scaling. The bytes go to a write
+// picture's colours), optionally enlarged by an integer factor with nearest-neighbour
+// scaling. The bytes go to a write
 // function as they are made, as stb_image_write's write_to_func, so that one encoder
 // serves files (png_image.h) and memory (the terminal sink's kitty and iTerm2 images).
 // Failure is a return value carrying the reason, never a message of its own.

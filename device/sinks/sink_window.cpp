@@ -9,10 +9,10 @@
 // keys alone are not keys. Closing the window is Escape.
 //
 // On X11 the window is created hidden and asks for the full-screen state before it is
-// mapped, as EWMH (_NET_WM_STATE) lets a client do:
-// SDL's own full-screen request, made once the window is mapped, then waits up to 100 ms
-// for the window manager to move and resize it (all 100 ms when there is none), and again
-// when the OpenGL renderer recreates the window. Without a window manager the window,
+// mapped, as EWMH (_NET_WM_STATE) lets a client do. SDL's own full-screen request is made
+// once the window is mapped and then waits up to 100 ms for the window manager to move
+// and resize it (all 100 ms when there is none), and again when the OpenGL renderer
+// recreates the window. Without a window manager the window,
 // at the desktop's size, covers the screen as it is. There SDL's software renderer draws
 // into the window's own shared-memory image (SDL_FRAMEBUFFER_ACCELERATION=0) unless the
 // user's SDL_RENDER_DRIVER or SDL_FRAMEBUFFER_ACCELERATION says otherwise: scaling one

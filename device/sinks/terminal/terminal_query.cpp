@@ -22,20 +22,20 @@ constexpr char kKeySeparator = ',';
 constexpr char kKeysEnd = ';';
 constexpr char kKittyGraphicsCommand = 'G';
 
-// Terminals known by the first word of their XTVERSION name, in any letter case.
+// Terminals known by the first word of their XTVERSION name, in any letter case; all of
+// them show true colour, and some an image protocol of their own.
 struct KnownTerminal {
     std::string_view name;
     std::optional<PictureMode> picture_mode;
-    bool true_colour;
 };
 constexpr std::array kKnownTerminals = {
-    KnownTerminal{"xterm", std::nullopt, true},  // direct colour since patch 331
-    KnownTerminal{"kitty", PictureMode::kKitty, true},
-    KnownTerminal{"iterm2", PictureMode::kIterm2, true},
-    KnownTerminal{"wezterm", std::nullopt, true},
-    KnownTerminal{"foot", std::nullopt, true},
-    KnownTerminal{"ghostty", std::nullopt, true},
-    KnownTerminal{"contour", std::nullopt, true},
+    KnownTerminal{"xterm", std::nullopt},  // direct colour since patch 331
+    KnownTerminal{"kitty", PictureMode::kKitty},
+    KnownTerminal{"iterm2", PictureMode::kIterm2},
+    KnownTerminal{"wezterm", std::nullopt},
+    KnownTerminal{"foot", std::nullopt},
+    KnownTerminal{"ghostty", std::nullopt},
+    KnownTerminal{"contour", std::nullopt},
 };
 
 bool IsParameterByte(char byte) { return byte >= 0x20 && byte <= 0x3F; }
@@ -165,7 +165,7 @@ AnsweredMode ModeFromAnswers(const TerminalAnswers& answers) {
         const bool named = std::equal(first_word.begin(), first_word.end(), terminal.name.begin(), terminal.name.end(),
                                       [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
         if (!named) continue;
-        mode.true_colour = terminal.true_colour;
+        mode.true_colour = true;
         const bool kitty_answered = mode.picture_mode == PictureMode::kKitty;
         if (terminal.picture_mode && !kitty_answered) mode.picture_mode = *terminal.picture_mode;
     }
