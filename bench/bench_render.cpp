@@ -16,11 +16,22 @@
 //                       conversion to a person's picture can move less.
 // BM_PresentRGBA is that conversion (planes -> slots -> DAC colours, PresentXRGB); it
 // is meant to stay within twice BM_CopyBoundRGBA.
+//
+// Where the renderer's time goes against its floor: BM_RenderKind/<kind> times only the
+// commands of one kind (bars, pictures, ...) as the catalogue is painted, and counts the
+// lines they write; bench/ratios.py --kinds sets each kind's time against its lines' share
+// of BM_LinesWrittenBound. (Alone, a kind's few lines would stay in the first-level cache
+// and make a floor lower than the one the goal is measured against.) Each timed command
+// adds two clock reads (some tens of nanoseconds), so the kinds add up to a little more
+// than BM_RenderCatalogue.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <chrono>
 #include <cstring>
+#include <initializer_list>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "device/adapter.h"
@@ -132,23 +143,59 @@ void AppendLinesWritten(const GraphicsCommand& command, std::vector<uint32_t>& l
     command.render();  // again, so the next command meets the screen it meets in the flag
 }
 
-// Every line each command of the catalogue writes, flag after flag, command after command.
-std::vector<uint32_t> LinesWrittenByCatalogue() {
-    std::vector<uint32_t> lines;
+// The kinds of command the renderer's time and floor are split by. Palette loads write no
+// pixels and belong to none.
+struct CommandKind {
+    const char* name;
+    std::initializer_list<SHAPE_TYPE> shapes;
+
+    bool has(SHAPE_TYPE shape) const {
+        for (const SHAPE_TYPE s : shapes) {
+            if (s == shape) return true;
+        }
+        return false;
+    }
+};
+
+const CommandKind kCommandKinds[] = {
+    {"bars", {Rectangle}},
+    {"triangles_quads", {Triangle, Quad}},
+    {"ellipses", {Ellipse}},
+    {"polygons", {Polygon}},
+    {"stars", {Star}},
+    {"lines", {PolygonOutline, ThickPolygonOutline, Lines, ThickLines}},
+    {"pictures", {VGAPlane}},
+};
+
+// Paints every flag of the catalogue as DisplayFlag does, command by command, calling
+// each(command) in place of command.render().
+template <typename Each>
+void ForEachCommandOfCatalogue(Each&& each) {
     for (int i = 0; PRIDE_FLAGS[i] != nullptr; ++i) {
         ClearPalette();
         GetPalette(RGBCOLOR{0, 0, 0});
         const GraphicsCommand* commands = PRIDE_FLAGS[i]->commands;
-        for (int c = 0; c < kMaxCommands && commands[c].shape != EndCommandList; ++c) {
-            AppendLinesWritten(commands[c], lines);
-        }
+        for (int c = 0; c < kMaxCommands && commands[c].shape != EndCommandList; ++c) each(commands[c]);
     }
+}
+
+// Every line each command of the catalogue writes (of one kind, or of all when `kind` is
+// null), flag after flag, command after command.
+std::vector<uint32_t> LinesWrittenByCatalogue(const CommandKind* kind) {
+    std::vector<uint32_t> lines;
+    ForEachCommandOfCatalogue([&](const GraphicsCommand& command) {
+        if (kind == nullptr || kind->has(command.shape)) {
+            AppendLinesWritten(command, lines);
+        } else {
+            command.render();
+        }
+    });
     return lines;
 }
 
 void BM_LinesWrittenBound(benchmark::State& state) {
     if (!StartOffscreenGraphics()) state.SkipWithError("graphics mode did not start");
-    const std::vector<uint32_t> lines = LinesWrittenByCatalogue();
+    const std::vector<uint32_t> lines = LinesWrittenByCatalogue(nullptr);
     StopOffscreenGraphics();
     uint8_t* const planes = &TheAdapter().planes[0][0];
     for (auto _ : state) {
@@ -172,5 +219,34 @@ void BM_RenderCatalogue(benchmark::State& state) {
     StopOffscreenGraphics();
 }
 BENCHMARK(BM_RenderCatalogue);
+
+// The catalogue painted as in BM_RenderCatalogue, timing only the commands of one kind.
+void RenderKind(benchmark::State& state, const CommandKind* kind) {
+    if (!StartOffscreenGraphics()) state.SkipWithError("graphics mode did not start");
+    state.counters["lines"] = static_cast<double>(LinesWrittenByCatalogue(kind).size());
+    using Clock = std::chrono::steady_clock;
+    for (auto _ : state) {
+        Clock::duration spent{};
+        ForEachCommandOfCatalogue([&](const GraphicsCommand& command) {
+            if (!kind->has(command.shape)) {
+                command.render();
+                return;
+            }
+            const Clock::time_point start = Clock::now();
+            command.render();
+            spent += Clock::now() - start;
+        });
+        benchmark::ClobberMemory();
+        state.SetIterationTime(std::chrono::duration<double>(spent).count());
+    }
+    StopOffscreenGraphics();
+}
+
+[[maybe_unused]] const bool kKindsRegistered = [] {
+    for (const CommandKind& kind : kCommandKinds) {
+        benchmark::RegisterBenchmark((std::string("BM_RenderKind/") + kind.name).c_str(), RenderKind, &kind)->UseManualTime();
+    }
+    return true;
+}();
 
 }  // namespace

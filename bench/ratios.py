@@ -10,7 +10,11 @@ runs the benchmarks with their repetitions interleaved at random (Google Benchma
 each a process of its own, give the median ratio and its range. With --baseline the rounds
 alternate between two builds of the benchmarks, so that the two see the same machine.
 
-Usage: bench/ratios.py [BENCH] [--baseline OTHER_BENCH] [--rounds N] [--cpu K]
+With --kinds it also splits the renderer's goal by kind of command (BM_RenderKind/<kind>):
+each kind's time against its lines' share of BM_LinesWrittenBound, and the time it takes
+of the whole, so that it shows which kinds keep the whole above its goal.
+
+Usage: bench/ratios.py [BENCH] [--baseline OTHER_BENCH] [--rounds N] [--cpu K] [--kinds]
 (BENCH defaults to build/bench/hoistmar_bench; --cpu pins to one processor with taskset.)
 """
 import argparse
@@ -25,18 +29,38 @@ GOALS = [
     ("present / copy bound", "BM_PresentRGBA", "BM_CopyBoundRGBA", 2.0),
 ]
 NAMES = sorted({name for _, a, b, _ in GOALS for name in (a, b)})
+KIND_PREFIX = "BM_RenderKind/"
+RENDER_FLOOR = "BM_LinesWrittenBound"
 
 
-def medians(bench, cpu):
-    """One round: the median time of each benchmark, in ns, from one process."""
-    command = [bench, "--benchmark_filter=^(" + "|".join(NAMES) + ")$",
+def medians(bench, cpu, kinds):
+    """One round, from one process: the median time of each benchmark in ns, and the lines
+    each kind of command writes."""
+    pattern = "^(" + "|".join(NAMES) + ")$" + ("|^" + KIND_PREFIX if kinds else "")
+    command = [bench, "--benchmark_filter=" + pattern,
                "--benchmark_repetitions=9", "--benchmark_min_time=0.05",
                "--benchmark_enable_random_interleaving=true",
                "--benchmark_report_aggregates_only=true", "--benchmark_format=json"]
     if cpu is not None:
         command = ["taskset", "-c", str(cpu)] + command
     report = json.loads(subprocess.run(command, check=True, capture_output=True, text=True).stdout)
-    return {b["run_name"]: b["real_time"] for b in report["benchmarks"] if b.get("aggregate_name") == "median"}
+    times, lines = {}, {}
+    for b in report["benchmarks"]:
+        if b.get("aggregate_name") != "median":
+            continue
+        name = b["run_name"].removesuffix("/manual_time")
+        times[name] = b["real_time"]
+        if "lines" in b:
+            lines[name] = b["lines"]
+    return times, lines
+
+
+def kind_ratios(times, lines):
+    """Each kind's time over its lines' share of the floor, and its share of the kinds' time."""
+    per_line = times[RENDER_FLOOR] / lines[RENDER_FLOOR]
+    kinds = {name[len(KIND_PREFIX):]: times[name] for name in times if name.startswith(KIND_PREFIX)}
+    total = sum(kinds.values())
+    return {kind: (time / (lines[KIND_PREFIX + kind] * per_line), time / total) for kind, time in kinds.items()}
 
 
 def main():
@@ -45,12 +69,17 @@ def main():
     parser.add_argument("--baseline")
     parser.add_argument("--rounds", type=int, default=5)
     parser.add_argument("--cpu", type=int)
+    parser.add_argument("--kinds", action="store_true")
     args = parser.parse_args()
     builds = [("this build", args.bench)] + ([("baseline", args.baseline)] if args.baseline else [])
     ratios = {(label, goal[0]): [] for label, _ in builds for goal in GOALS}
+    by_kind = {label: {} for label, _ in builds}
     for round_number in range(args.rounds):
         for label, bench in builds:
-            times = medians(bench, args.cpu)
+            times, lines = medians(bench, args.cpu, args.kinds)
+            if args.kinds:
+                for kind, figures in kind_ratios(times, lines).items():
+                    by_kind[label].setdefault(kind, []).append(figures)
             line = []
             for name, measured, floor, _ in GOALS:
                 ratio = times[measured] / times[floor]
@@ -63,6 +92,10 @@ def main():
             values = ratios[(label, name)]
             print(f"  {name}: median {statistics.median(values):.2f}, "
                   f"range {min(values):.2f}-{max(values):.2f} (goal <= {goal:.1f})")
+        for kind, figures in sorted(by_kind[label].items(), key=lambda item: -statistics.median(s for _, s in item[1])):
+            ratio = statistics.median(r for r, _ in figures)
+            share = statistics.median(s for _, s in figures)
+            print(f"    {kind}: {ratio:.2f} x its lines' share of the floor, {100 * share:.0f} % of the time")
 
 
 if __name__ == "__main__":
