@@ -6,15 +6,20 @@ BM_LinesWrittenBound, BM_Lz4Ours with BM_Lz4Reference, BM_PresentRGBA with
 BM_CopyBoundRGBA). A shared machine runs at different speeds for seconds at a time, and the
 two sides of a ratio measured one after the other can meet different speeds. So each round
 runs the benchmarks with their repetitions interleaved at random (Google Benchmark's
---benchmark_enable_random_interleaving) and takes the ratio of the medians; several rounds,
-each a process of its own, give the median ratio and its range. With --baseline the rounds
-alternate between two builds of the benchmarks, so that the two see the same machine.
+--benchmark_enable_random_interleaving) and takes the ratio of each side's fastest
+repetition; several rounds, each a process of its own, give the median ratio and its range.
+The fastest, not the median: the machine has a fast and a slow speed, and of nine
+repetitions the medians of the two sides can fall one at each (a ratio then moves by a
+fifth), where their fastest repetitions both meet the fast one. --statistic median takes
+the medians instead. With --baseline the rounds alternate between two builds of the
+benchmarks, so that the two see the same machine.
 
 With --kinds it also splits the renderer's goal by kind of command (BM_RenderKind/<kind>):
 each kind's time against its lines' share of BM_LinesWrittenBound, and the time it takes
 of the whole, so that it shows which kinds keep the whole above its goal.
 
 Usage: bench/ratios.py [BENCH] [--baseline OTHER_BENCH] [--rounds N] [--cpu K] [--kinds]
+                      [--statistic fastest|median]
 (BENCH defaults to build/bench/hoistmar_bench; --cpu pins to one processor with taskset.)
 """
 import argparse
@@ -33,26 +38,28 @@ KIND_PREFIX = "BM_RenderKind/"
 RENDER_FLOOR = "BM_LinesWrittenBound"
 
 
-def medians(bench, cpu, kinds):
-    """One round, from one process: the median time of each benchmark in ns, and the lines
-    each kind of command writes."""
+STATISTICS = {"fastest": min, "median": statistics.median}
+
+
+def round_times(bench, cpu, kinds, statistic):
+    """One round, from one process: each benchmark's time in ns (the statistic of its
+    repetitions), and the lines each kind of command writes."""
     pattern = "^(" + "|".join(NAMES) + ")$" + ("|^" + KIND_PREFIX if kinds else "")
     command = [bench, "--benchmark_filter=" + pattern,
                "--benchmark_repetitions=9", "--benchmark_min_time=0.05",
-               "--benchmark_enable_random_interleaving=true",
-               "--benchmark_report_aggregates_only=true", "--benchmark_format=json"]
+               "--benchmark_enable_random_interleaving=true", "--benchmark_format=json"]
     if cpu is not None:
         command = ["taskset", "-c", str(cpu)] + command
     report = json.loads(subprocess.run(command, check=True, capture_output=True, text=True).stdout)
-    times, lines = {}, {}
+    repetitions, lines = {}, {}
     for b in report["benchmarks"]:
-        if b.get("aggregate_name") != "median":
+        if b.get("run_type") != "iteration":
             continue
         name = b["run_name"].removesuffix("/manual_time")
-        times[name] = b["real_time"]
+        repetitions.setdefault(name, []).append(b["real_time"])
         if "lines" in b:
             lines[name] = b["lines"]
-    return times, lines
+    return {name: STATISTICS[statistic](times) for name, times in repetitions.items()}, lines
 
 
 def kind_ratios(times, lines):
@@ -70,13 +77,14 @@ def main():
     parser.add_argument("--rounds", type=int, default=5)
     parser.add_argument("--cpu", type=int)
     parser.add_argument("--kinds", action="store_true")
+    parser.add_argument("--statistic", choices=sorted(STATISTICS), default="fastest")
     args = parser.parse_args()
     builds = [("this build", args.bench)] + ([("baseline", args.baseline)] if args.baseline else [])
     ratios = {(label, goal[0]): [] for label, _ in builds for goal in GOALS}
     by_kind = {label: {} for label, _ in builds}
     for round_number in range(args.rounds):
         for label, bench in builds:
-            times, lines = medians(bench, args.cpu, args.kinds)
+            times, lines = round_times(bench, args.cpu, args.kinds, args.statistic)
             if args.kinds:
                 for kind, figures in kind_ratios(times, lines).items():
                     by_kind[label].setdefault(kind, []).append(figures)
