@@ -3,11 +3,13 @@
 
 Each goal compares a benchmark with its floor or reference (BM_RenderCatalogue with
 BM_LinesWrittenBound, BM_Lz4Ours with BM_Lz4Reference, BM_PresentRGBA with
-BM_CopyBoundRGBA). A shared machine runs at different speeds for seconds at a time, and the
-two sides of a ratio measured one after the other can meet different speeds. So each round
-runs the benchmarks with their repetitions interleaved at random (Google Benchmark's
---benchmark_enable_random_interleaving) and takes the ratio of each side's fastest
-repetition; several rounds, each a process of its own, give the median ratio and its range.
+BM_CopyBoundRGBA); the renderer is also set against BM_LinesWrittenBound and
+BM_Lz4Reference together, the floor with the pictures' decoding in it. A shared machine
+runs at different speeds for seconds at a time, and the two sides of a ratio measured one
+after the other can meet different speeds. So each round runs the benchmarks with their
+repetitions interleaved at random (Google Benchmark's --benchmark_enable_random_interleaving)
+and takes the ratio of each side's fastest repetition; several rounds, each a process of
+its own, give the median ratio and its range.
 The fastest, not the median: the machine has a fast and a slow speed, and of nine
 repetitions the medians of the two sides can fall one at each (a ratio then moves by a
 fifth), where their fastest repetitions both meet the fast one. --statistic median takes
@@ -28,12 +30,18 @@ import statistics
 import subprocess
 import sys
 
+# Each ratio: its name, the benchmark measured, the benchmarks whose times add up to its
+# floor, and its goal (None: reported only). The second sets the renderer against a floor
+# that also holds the pictures' decoding, done by liblz4, which the lines-written bound
+# leaves out.
 GOALS = [
-    ("render / lines-written bound", "BM_RenderCatalogue", "BM_LinesWrittenBound", 2.0),
-    ("LZ4 ours / liblz4", "BM_Lz4Ours", "BM_Lz4Reference", 1.0),
-    ("present / copy bound", "BM_PresentRGBA", "BM_CopyBoundRGBA", 2.0),
+    ("render / lines-written bound", "BM_RenderCatalogue", ("BM_LinesWrittenBound",), 2.0),
+    ("render / (lines-written bound + liblz4 decoding the pictures)", "BM_RenderCatalogue",
+     ("BM_LinesWrittenBound", "BM_Lz4Reference"), None),
+    ("LZ4 ours / liblz4", "BM_Lz4Ours", ("BM_Lz4Reference",), 1.0),
+    ("present / copy bound", "BM_PresentRGBA", ("BM_CopyBoundRGBA",), 2.0),
 ]
-NAMES = sorted({name for _, a, b, _ in GOALS for name in (a, b)})
+NAMES = sorted({name for _, measured, floor, _ in GOALS for name in (measured, *floor)})
 KIND_PREFIX = "BM_RenderKind/"
 RENDER_FLOOR = "BM_LinesWrittenBound"
 
@@ -90,7 +98,7 @@ def main():
                     by_kind[label].setdefault(kind, []).append(figures)
             line = []
             for name, measured, floor, _ in GOALS:
-                ratio = times[measured] / times[floor]
+                ratio = times[measured] / sum(times[part] for part in floor)
                 ratios[(label, name)].append(ratio)
                 line.append(f"{name} {ratio:.2f}")
             print(f"round {round_number + 1}, {label}: " + ", ".join(line), file=sys.stderr)
@@ -98,8 +106,9 @@ def main():
         print(f"{label}:")
         for name, _, _, goal in GOALS:
             values = ratios[(label, name)]
+            target = f"goal <= {goal:.1f}" if goal is not None else "no goal"
             print(f"  {name}: median {statistics.median(values):.2f}, "
-                  f"range {min(values):.2f}-{max(values):.2f} (goal <= {goal:.1f})")
+                  f"range {min(values):.2f}-{max(values):.2f} ({target})")
         for kind, figures in sorted(by_kind[label].items(), key=lambda item: -statistics.median(s for _, s in item[1])):
             ratio = statistics.median(r for r, _ in figures)
             share = statistics.median(s for _, s in figures)
