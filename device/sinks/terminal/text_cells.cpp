@@ -1,13 +1,13 @@
 // Text in the cells. A picture pixel (x, y) lies in cell column x * columns / 640 and cell
-// row y * rows / 480 of the picture's cells, as the picture is divided among them.
-// UTF-8 (RFC 3629): a lead byte 110xxxxx, 1110xxxx or 11110xxx is followed by one, two or
-// three bytes 10xxxxxx; an overlong form, a surrogate or a sequence cut short is invalid.
+// row y * rows / 480 of the picture's cells, as the picture is divided among them. The
+// text is UTF-8 (device/utf8.h); a byte that starts no character shows as "?".
 #include "device/sinks/terminal/text_cells.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "device/facts.h"
+#include "device/utf8.h"
 
 namespace {
 
@@ -32,41 +32,16 @@ bool TakesOneCell(char32_t code, bool unicode) {
                        [code](const CodeRange& range) { return code >= range.first && code <= range.last; });
 }
 
-struct Utf8Form {
-    unsigned char lead_mask;
-    unsigned char lead;
-    int continuation_bytes;
-    char32_t smallest;  // below it the form is overlong
-};
-constexpr Utf8Form kUtf8Forms[] = {
-    {0xE0, 0xC0, 1, 0x80},
-    {0xF0, 0xE0, 2, 0x800},
-    {0xF8, 0xF0, 3, 0x10000},
-};
-constexpr char32_t kLastCode = 0x10FFFF;
-constexpr char32_t kFirstSurrogate = 0xD800, kLastSurrogate = 0xDFFF;
-
 // The character that starts at text[*at], advancing *at past it; kUnknown for a byte that
 // starts no valid character, advancing one byte.
 char32_t NextCharacter(const std::string& text, size_t* at) {
-    const unsigned char lead = static_cast<unsigned char>(text[*at]);
-    ++*at;
-    if (lead < 0x80) return lead;
-    for (const Utf8Form& form : kUtf8Forms) {
-        if ((lead & form.lead_mask) != form.lead) continue;
-        char32_t code = lead & ~form.lead_mask & 0xFF;
-        size_t next = *at;
-        for (int i = 0; i < form.continuation_bytes; ++i, ++next) {
-            if (next >= text.size() || (static_cast<unsigned char>(text[next]) & 0xC0) != 0x80) return kUnknown;
-            code = code << 6 | (static_cast<unsigned char>(text[next]) & 0x3F);
-        }
-        if (code < form.smallest || code > kLastCode || (code >= kFirstSurrogate && code <= kLastSurrogate)) {
-            return kUnknown;
-        }
-        *at = next;
-        return code;
+    const Utf8Character character = Utf8CharacterAt(text, *at);
+    if (character.length == 0) {
+        ++*at;
+        return kUnknown;
     }
-    return kUnknown;
+    *at += character.length;
+    return character.code;
 }
 
 int CellRowOf(int y, const Layout& layout) { return y * layout.picture_rows / kScreenRows; }
