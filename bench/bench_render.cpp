@@ -26,8 +26,9 @@
 // than BM_RenderCatalogue.
 #include <benchmark/benchmark.h>
 
-#include <cstdint>
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <initializer_list>
 #include <random>
@@ -149,12 +150,7 @@ struct CommandKind {
     const char* name;
     std::initializer_list<SHAPE_TYPE> shapes;
 
-    bool has(SHAPE_TYPE shape) const {
-        for (const SHAPE_TYPE s : shapes) {
-            if (s == shape) return true;
-        }
-        return false;
-    }
+    bool has(SHAPE_TYPE shape) const { return std::find(shapes.begin(), shapes.end(), shape) != shapes.end(); }
 };
 
 const CommandKind kCommandKinds[] = {

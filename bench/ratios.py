@@ -34,18 +34,16 @@ import sys
 # floor, and its goal (None: reported only). The second sets the renderer against a floor
 # that also holds the pictures' decoding, done by liblz4, which the lines-written bound
 # leaves out.
+RENDER_FLOOR = "BM_LinesWrittenBound"
 GOALS = [
-    ("render / lines-written bound", "BM_RenderCatalogue", ("BM_LinesWrittenBound",), 2.0),
+    ("render / lines-written bound", "BM_RenderCatalogue", (RENDER_FLOOR,), 2.0),
     ("render / (lines-written bound + liblz4 decoding the pictures)", "BM_RenderCatalogue",
-     ("BM_LinesWrittenBound", "BM_Lz4Reference"), None),
+     (RENDER_FLOOR, "BM_Lz4Reference"), None),
     ("LZ4 ours / liblz4", "BM_Lz4Ours", ("BM_Lz4Reference",), 1.0),
     ("present / copy bound", "BM_PresentRGBA", ("BM_CopyBoundRGBA",), 2.0),
 ]
 NAMES = sorted({name for _, measured, floor, _ in GOALS for name in (measured, *floor)})
 KIND_PREFIX = "BM_RenderKind/"
-RENDER_FLOOR = "BM_LinesWrittenBound"
-
-
 STATISTICS = {"fastest": min, "median": statistics.median}
 
 

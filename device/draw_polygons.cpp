@@ -398,4 +398,3 @@ void fillpoly(int numpoints, const int16_t* polypoints) {
 void FillPolygonInterior(int numpoints, const int16_t* polypoints) {
     FillPolygon(numpoints, polypoints, g_draw_state.fill_colour);
 }
-
